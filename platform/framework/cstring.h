@@ -57,6 +57,10 @@ inline CString operator+(const CString& a, const CString& b) { CString r(a); r +
 inline CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
 inline CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
 inline CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
+inline CString operator+(const CString& a, const std::string& b) { CString r(a); r.append(b); return r; }
+inline CString operator+(const std::string& a, const CString& b) { CString r(a); r.append(b); return r; }
+inline CString operator+(const CString& a, std::string&& b) { CString r(a); r.append(b); return r; }
+inline CString operator+(std::string&& a, const CString& b) { CString r(std::move(a)); r.append(b); return r; }
 inline bool operator==(const CString& a, const char* b) { return a.compare(b ? b : "") == 0; }
 inline bool operator!=(const CString& a, const char* b) { return !(a == b); }
 inline bool operator==(const CString& a, const CString& b) {

@@ -1,21 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 #include "framework/dc.h"
+#include "qtapp.h"
 
 namespace {
-
-void EnsureApp() {
-    static int argc = 1;
-    static char arg0[] = "framework_tests";
-    static char* argv[] = {arg0, nullptr};
-    static QGuiApplication* app = QGuiApplication::instance()
-                                      ? nullptr
-                                      : new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(255, 0, 0);
