@@ -213,6 +213,23 @@ std::string FixedText(double value, int decimals) {
 
 double RoundDecimal(double value, int decimals) {
     if (decimals < 0 || !std::isfinite(value) || std::fabs(value) >= 1e17) return value;
+    // Fast path: away from a tie, rounding the scaled value picks the same
+    // integer n as rounding the shortest text, and n / 10^d is the double
+    // that text reads back as (both are correctly rounded). Near a tie, and
+    // for a zero result (whose sign the text keeps), the text decides.
+    if (decimals <= 9) {
+        static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        const double scale = kScale[decimals];
+        const double t = value * scale;
+        if (std::fabs(t) < 1e12) {
+            const double fl = std::floor(t);
+            const double f = t - fl;
+            if (std::fabs(f - 0.5) > 1e-3) {
+                const double n = f < 0.5 ? fl : fl + 1.0;
+                if (n != 0.0) return n / scale;
+            }
+        }
+    }
     std::string t = FixedText(value, decimals);
     double r = 0;
     const char* b = t.c_str();

@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "basedata/basedata.h"
@@ -104,4 +106,22 @@ TEST(BaseData, FormatDataRoundsInPlace) {
     EXPECT_EQ(CDataFormat::OutputData(1.5, 3, 1), "1.5");
     EXPECT_EQ(CDataFormat::OutputData(-0.0001, 2, 0), "0.00");
     EXPECT_EQ(CDataFormat::OutputData(12.0, -1, 0), "12");
+}
+
+TEST(Format, FastRoundingAgreesWithTheText) {
+    // RoundDecimal takes a shortcut away from ties; it must give the double
+    // that rounding the printed digits gives, bit for bit.
+    uint64_t seed = 88172645463325252ull;
+    auto next = [&] { seed ^= seed << 13; seed ^= seed >> 7; seed ^= seed << 17; return seed; };
+    for (int i = 0; i < 200000; ++i) {
+        int d = int(next() % 7);
+        double scale = std::pow(10.0, double(next() % 9) - 3);
+        double v = (double(int64_t(next() % 2000001) - 1000000) / 997.0) * scale;
+        if (i % 5 == 0) v = double(int64_t(next() % 200001) - 100000) / std::pow(10.0, d + 1) + 0.5 / std::pow(10.0, d);
+        std::string text = fmt_c::FixedText(v, d);
+        double viaText = fmt_c::ParseDouble(text.c_str());
+        if (text[0] == '-' && viaText == 0) viaText = -0.0;
+        double fast = fmt_c::RoundDecimal(v, d);
+        ASSERT_EQ(std::memcmp(&fast, &viaText, sizeof fast), 0) << v << " at " << d << ": " << text;
+    }
 }
