@@ -144,6 +144,9 @@ public:
     CBrush* SelectObject(CBrush* brush);
     CFont* SelectObject(CFont* font);
     CGdiObject* SelectStockObject(int index);
+    CPen* GetCurrentPen() const { return m_pPen; }
+    CBrush* GetCurrentBrush() const { return m_pBrush; }
+    CFont* GetCurrentFont() const { return m_pFont; }
     COLORREF SetTextColor(COLORREF c);
     COLORREF GetTextColor() const { return m_textColor; }
     COLORREF SetBkColor(COLORREF c);
