@@ -96,6 +96,9 @@ CCLimitLine CCalc::RoundLine(CCLimitLine seg, double angle) {
         a = std::atan((e.m_dY - s.m_dY) / dx) * 180.0 / pi;
         if (e.m_dX < s.m_dX) a += 180.0;
     }
+    // Whole turns off first: adding 360 at a time never ends on a huge (or
+    // infinite) angle, and a huge angle would swallow the direction.
+    if (!(std::fabs(angle) < 720.0)) angle = std::fmod(angle, 360.0);
     a -= angle;
     while (a < 0) a += 360.0;
     while (a > 360) a -= 360.0;

@@ -113,6 +113,7 @@ TEST(CCalcAreaTest, RefusedInputs) {
         {"ground starts right of the line", {{0, 0}, {10, 0}}, {{0.5, -1}, {10, 1}}},
         {"ground ends left of the line", {{0, 0}, {10, 0}}, {{0, -1}, {9.99, 1}}},
         {"ground drawn right to left", {{1, 0}, {9, 0}}, {{10, 0}, {5, 1}, {0, 0}}},
+        {"line drawn right to left past the ground", {{10, 0}, {4, 0}, {-1, 0}}, {{0, -1}, {10, 1}}},
         {"empty line", {{0, 0}}, {{0, -1}, {10, 1}}},
         {"empty ground", {{0, 0}, {10, 0}}, {{0, 0}}},
     };

@@ -159,6 +159,27 @@ TEST(CCalcTest, RotationTurnsClockwise) {
     }
 }
 
+TEST(CCalcTest, RotationByHugeAnglesEnds) {
+    // Whole turns leave the segment as it was, however many there are;
+    // a non-finite angle must not hang the turn either.
+    const CCLimitLine seg = Seg(1, 2, 4, 6);
+    for (double turns : {360.0 * 1024, 360.0 * 0x1p60, -360.0 * 0x1p70}) {
+        SCOPED_TRACE(turns);
+        const CCLimitLine got = CCalc::RoundLine(seg, turns);
+        EXPECT_NEAR(got.m_ptEnd.m_dX, 4, 1e-9);
+        EXPECT_NEAR(got.m_ptEnd.m_dY, 6, 1e-9);
+    }
+    // Many turns and a quarter: (3, 4) turned clockwise is (4, -3).
+    const CCLimitLine quarter = CCalc::RoundLine(seg, 360.0 * 1024 + 90);
+    EXPECT_NEAR(quarter.m_ptEnd.m_dX, 5, 1e-9);
+    EXPECT_NEAR(quarter.m_ptEnd.m_dY, -1, 1e-9);
+    for (double bad : {INFINITY, -INFINITY, NAN}) {
+        const CCLimitLine got = CCalc::RoundLine(seg, bad);
+        EXPECT_EQ(got.m_ptStart.m_dX, 1.0);
+        EXPECT_EQ(got.m_ptStart.m_dY, 2.0);
+    }
+}
+
 // The geometry's fast rounding must give the base-data rounding's double,
 // bit for bit, ties and signs included.
 TEST(CCalcTest, FastRoundingMatchesBaseData) {
