@@ -100,6 +100,7 @@ void CRule::Serialize(CArchive& ar) {
         // Older documents keep a list here that nothing uses any more.
         CObList old;
         old.Serialize(ar);
+        ar.ForgetAndDelete(old);
         m_linePay.m_clrLine = CTShape::m_penPay.lopnColor;
     }
     if (version >= 530) {

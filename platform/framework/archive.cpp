@@ -234,6 +234,12 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool owned, boo
     return obj;
 }
 
+void CArchive::Forget(const CObject* obj) {
+    if (!obj) return;
+    for (auto& e : m_loadMap)
+        if (e.obj == obj) e.obj = nullptr;
+}
+
 // ---- raw structures ----
 
 void CArchive::WritePOINT(const POINT& p) { *this << p.x << p.y; }

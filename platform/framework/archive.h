@@ -90,6 +90,11 @@ public:
     // For owners: a back reference would give one object two owners, so
     // only a null or a newly read object is accepted.
     CObject* ReadOwnedObject(const CRuntimeClass* expected);
+    // Read objects that their reader deletes at once (old layouts read and
+    // dropped) must be forgotten first, so that a later back reference to
+    // them is refused instead of reaching freed memory.
+    void Forget(const CObject* obj);
+    void ForgetAndDelete(class CObList& list);
 
     // Raw fixed-size structures.
     void WritePOINT(const POINT& p);

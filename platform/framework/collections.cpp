@@ -95,3 +95,8 @@ void CStringArray::Serialize(CArchive& ar) {
         m_items.swap(items);
     }
 }
+
+void CArchive::ForgetAndDelete(CObList& list) {
+    for (CObject* obj : list) Forget(obj);
+    list.RemoveAll();
+}

@@ -328,3 +328,18 @@ TEST(ArchiveFiles, AtomicWriteReplacesOnlyWhenComplete) {
     EXPECT_EQ(files, 1);
     fs::remove_all(dir);
 }
+
+TEST(ArchiveBadInput, ReferenceToAForgottenObjectIsRefused) {
+    // A reader that drops what it read must not leave a path to freed memory.
+    CTestItem item(1, "a");
+    CTestPair pair;
+    pair.m_a = &item;
+    pair.m_b = &item;
+    CArchive out;
+    out << static_cast<CObject*>(&item) << static_cast<CObject*>(&pair);
+    CArchive in(out.Buffer());
+    CObject* first = in.ReadObject(nullptr);
+    in.Forget(first);
+    delete first;
+    EXPECT_THROW(delete in.ReadObject(nullptr), CArchiveException);
+}
