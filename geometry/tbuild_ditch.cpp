@@ -17,7 +17,10 @@ double SideRun(double d, double k) {
 }
 
 // A coordinate on the millimetre grid, truncated toward zero.
-long long Mm(double v) { return static_cast<long long>(std::trunc(v * 1000.0)); }
+long long Mm(double v) {
+    const double t = std::trunc(v * 1000.0);
+    return std::fabs(t) < 9.2e18 ? static_cast<long long>(t) : 0;
+}
 
 bool BetweenMm(double v, double a, double b) {
     const long long iv = Mm(v), ia = Mm(a), ib = Mm(b);

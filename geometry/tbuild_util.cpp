@@ -76,6 +76,12 @@ bool NearestOutwardMeet(const CObList& ground, CCPoint p, double k, double sigma
         const double lo = std::min(g->m_ptStart.m_dX, g->m_ptEnd.m_dX) - kRoundSlack;
         const double hi = std::max(g->m_ptStart.m_dX, g->m_ptEnd.m_dX) + kRoundSlack;
         if (q.m_dX < lo || q.m_dX > hi) return false;
+        // On a vertical (or nearly vertical) ground segment the x range says
+        // nothing: the line must pass within the segment's height too, or a
+        // slope over a terrace edge would end in the air above it.
+        const double bottom = std::min(g->m_ptStart.m_dY, g->m_ptEnd.m_dY) - kRoundSlack - 1e-9;
+        const double top = std::max(g->m_ptStart.m_dY, g->m_ptEnd.m_dY) + kRoundSlack + 1e-9;
+        if (q.m_dY < bottom || q.m_dY > top) return false;
         if ((q.m_dX - p.m_dX) * sigma < -kRoundSlack) return false;
         out = q;
         return true;

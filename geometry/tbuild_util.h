@@ -43,7 +43,7 @@ bool MeetLine(const CCLimitLine& g, double k, CCPoint p, CCPoint& out);
 
 // Walks the ground outward from p (sigma -1 left, +1 right), nearest
 // segment first, for the first point where the line of slope k through p
-// meets a segment within its x range, at p.x or outward.
+// meets a segment within its x and height range, at p.x or outward.
 bool NearestOutwardMeet(const CObList& ground, CCPoint p, double k, double sigma, CCPoint& out);
 
 // Appends a vertical segment from p down or up to the ground at p.x and

@@ -33,6 +33,13 @@ void CopyCptLines(CObList& dst, const CObList& src) {
         if (auto* line = DynamicDowncast<CTCptLine>(obj)) dst.AddTail(new CTCptLine(*line));
 }
 
+void SerializeOwnedList(CObList& list, CArchive& ar) {
+    list.Serialize(ar);
+    if (ar.IsLoading())
+        for (const CObject* obj : list)
+            if (!obj) CArchive::Throw(CArchiveException::badIndex, "null element in a list");
+}
+
 // ---- base part ----
 
 void CTBaseCpt::Serialize(CArchive& ar) {
@@ -82,7 +89,7 @@ void CTCpt1::Serialize(CArchive& ar) {
         ar << m_dNonMotorSlope << m_dNonMotorWidth << m_dMedian2Width << m_dMedian2InnerHeight
            << m_dMedian2OuterHeight << m_dMedian2Slope;
         ar << m_dMedian1InnerSlope << m_dMedian1OuterSlope << m_dMedian2InnerSlope << m_dMedian2OuterSlope;
-        m_lstCptLine.Serialize(ar);
+        SerializeOwnedList(m_lstCptLine, ar);
         return;
     }
     const int32_t ver = ReadVersion();
@@ -101,7 +108,7 @@ void CTCpt1::Serialize(CArchive& ar) {
         ar >> m_dNonMotorSlope >> m_dNonMotorWidth >> m_dMedian2Width >> m_dMedian2InnerHeight >>
             m_dMedian2OuterHeight >> m_dMedian2Slope;
     if (ver >= 111) ar >> m_dMedian1InnerSlope >> m_dMedian1OuterSlope >> m_dMedian2InnerSlope >> m_dMedian2OuterSlope;
-    if (ver >= 101) m_lstCptLine.Serialize(ar);
+    if (ver >= 101) SerializeOwnedList(m_lstCptLine, ar);
 }
 
 // ---- structure layer ----
@@ -161,8 +168,8 @@ void CTCpt2::Serialize(CArchive& ar) {
         m_lstCut.RemoveAll();
         m_lstFill.RemoveAll();
     }
-    m_lstCut.Serialize(ar);
-    m_lstFill.Serialize(ar);
+    SerializeOwnedList(m_lstCut, ar);
+    SerializeOwnedList(m_lstFill, ar);
 }
 
 // ---- side ditch ----
@@ -200,6 +207,6 @@ void CTCpt3::Serialize(CArchive& ar) {
         m_lstCut.RemoveAll();
         m_lstFill.RemoveAll();
     }
-    m_lstCut.Serialize(ar);
-    m_lstFill.Serialize(ar);
+    SerializeOwnedList(m_lstCut, ar);
+    SerializeOwnedList(m_lstFill, ar);
 }

@@ -38,6 +38,11 @@ using CTCptLineList = CTypedObList<CTCptLine>;
 // Deletes the steps of `dst` and appends copies of those of `src`.
 void CopyCptLines(CObList& dst, const CObList& src);
 
+// Stores or loads an owned list of steps, layers or templates. A null
+// element read from a file is an archive error: the builds and lookups
+// walk these lists and cannot use one.
+void SerializeOwnedList(CObList& list, CArchive& ar);
+
 // Side, owner and tag shared by the pavement half, slope and ditch. The
 // owner is the template that holds the component by value; it is set by
 // that template and never stored or copied.

@@ -97,10 +97,10 @@ void CTManage::Serialize(CArchive& ar) {
     m_cpt2R.Serialize(ar);
     m_cpt3L.Serialize(ar);
     m_cpt3R.Serialize(ar);
-    m_lstLayerMain.Serialize(ar);
-    m_lstLayerAux.Serialize(ar);
-    if (ar.IsStoring() || m_nVersionRead >= 104) m_lstLayerWalk.Serialize(ar);
-    if (ar.IsStoring() || m_nVersionRead >= 108) m_lstLayerNonMotor.Serialize(ar);
+    SerializeOwnedList(m_lstLayerMain, ar);
+    SerializeOwnedList(m_lstLayerAux, ar);
+    if (ar.IsStoring() || m_nVersionRead >= 104) SerializeOwnedList(m_lstLayerWalk, ar);
+    if (ar.IsStoring() || m_nVersionRead >= 108) SerializeOwnedList(m_lstLayerNonMotor, ar);
 }
 
 void CTManage::SetAdded(double widenL, double widenR, double slopeL, double slopeR, int rotate, int superSide) {

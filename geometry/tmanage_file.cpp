@@ -30,7 +30,7 @@ bool CTManage::LoadData(const CString& path) {
     CTypedObList<CTManage> loaded;
     try {
         CArchive ar(bytes);
-        loaded.Serialize(ar);
+        SerializeOwnedList(loaded, ar);
     } catch (const std::exception&) {
         return false;
     }

@@ -121,6 +121,26 @@ TEST_F(LibraryTest, DamagedFileLeavesTheListAsItWas) {
     EXPECT_FALSE(CTManage::LoadData(File()));
     EXPECT_EQ(CTManage::m_lstTManage.GetCount(), 1);
 
+    // A null entry, in the library's list or in a template's step or layer
+    // list, would crash the lookups and the builds: not a library.
+    WriteBytes(file, {1, 0, 0, 0});
+    EXPECT_FALSE(CTManage::LoadData(File()));
+    for (int where = 0; where < 2; ++where) {
+        SCOPED_TRACE(where);
+        CTManage t;
+        CObList& list = where == 0 ? static_cast<CObList&>(t.m_cpt2L.m_lstFill) : t.m_lstLayerWalk;
+        list.AddTail(nullptr);
+        CObList lib;
+        lib.AddTail(&t);
+        CArchive out;
+        lib.Serialize(out);
+        lib.Detach(0);
+        WriteBytes(file, out.Buffer());
+        EXPECT_FALSE(CTManage::LoadData(File()));
+    }
+    ASSERT_EQ(CTManage::m_lstTManage.GetCount(), 1);
+    EXPECT_EQ(CTManage::m_lstTManage.GetAt(0), kept);
+
     EXPECT_FALSE(CTManage::LoadData(CString((dir / "missing.dat").string())));
     EXPECT_EQ(CTManage::m_lstTManage.GetCount(), 1);
 }
