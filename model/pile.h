@@ -15,8 +15,16 @@
 #include "model/soil.h"
 
 class CAProject;
+class CCopiedLine;
 class CTManage;
 using CTManageList = CTypedObList<CTManage>;
+
+// Appends the valid points of src to dst (the points themselves, not
+// copies), in index order or (forward FALSE) reverse index order; sorted
+// inserts each before the first point of strictly greater |offset|. Without
+// keepOrder the whole of dst is reversed afterwards.
+void CollectValidPoints(const CAPileSubNodeArray& src, std::vector<CAPileSubNode*>& dst, BOOL keepOrder,
+                        BOOL forward, BOOL sorted);
 
 class CAPile : public CObject {
     DECLARE_SERIAL(CAPile)
@@ -104,6 +112,79 @@ public:
     void SetDesignPoint(int index, double offset, double height, BOOL valid) {
         ewpoint::Set(m_arrDesignL, m_arrDesignR, index, offset, height, valid);
     }
+
+    // ---- section build ----
+    // Rebuilds the ground, design, structure-layer and measurement
+    // polylines from the points, with the widening, cross slopes and slope
+    // lengths. FALSE when the station's design line could not be built: in
+    // template mode its template is missing (its design points are then
+    // kept) or the template build failed.
+    BOOL BuildSection();
+    // The station's own template or the section's one with exactly this
+    // identifier; none for an empty identifier.
+    CTManage* FindTemplate(const CString& id) const;
+    // Appends copies of the ground line between two offsets (either order),
+    // clipped at them. FALSE when there is no ground line.
+    BOOL GetGroundSegments(double from, double to, CObList* out) const;
+
+    // ---- areas ----
+    // Cut and fill areas of the design line and of every measurement line.
+    // line selects which strips go to `strips`: 0 or 1 the design line,
+    // n >= 2 the line of period n - 1. FALSE when the design section cannot
+    // be closed or a layer outline is malformed.
+    BOOL CalcAreas(CObList* strips, int line);
+    // Widths of structure layer n of a kind; outputs of a missing layer
+    // stay as the caller set them.
+    BOOL GetLayerWidths(int n, int kind, double& topL, double& bottomL, double& meanL, double& topR,
+                        double& bottomR, double& meanR, CString* name) const;
+
+    // ---- point editing ----
+    // Lines: 0 ground, 1 design, n >= 2 the measurement line of period
+    // n - 1. A design line built from the template refuses insert, delete,
+    // empty slots and clearing; a measurement line without a centre
+    // elevation refuses insert, delete and empty slots.
+    // The valid point of the line within 0.5 of pos nearest to it.
+    BOOL HitTest(const CCPoint& pos, int line, int& index, int& lineFound);
+    // Signed index of the new point (x < 0 left), 0 when refused.
+    int InsertPoint(const CCPoint& pos, int line);
+    // remove FALSE only marks the point invalid; it keeps its index.
+    BOOL DeletePoint(int index, int line, BOOL remove);
+    // An invalid point in front of the entry at index.
+    BOOL InsertEmptyPoint(int index, int line);
+    // Both sides and the centre elevation become copies of the copied
+    // line's; a pasted design line is manual. Rebuilds the section.
+    BOOL PasteLine(const CCopiedLine* copied, int line);
+    // Deletes the left (side <= 0) and right (side >= 0) points.
+    BOOL ClearPoints(int side, int line);
+    // The target side becomes a copy of the other; rebuilds the section.
+    void MirrorLine(BOOL leftToRight, int line);
+
+    // ---- measurement lines ----
+    // Extends the line of the period-th record on the left (side <= 0) and
+    // right (side >= 0) to the design line, else to the ground line, with
+    // vertices at ground crossings. FALSE, nothing changed, when the record
+    // is missing or unset or the line met nothing on any side. The caller
+    // rebuilds the section.
+    BOOL ExtendMeasureLine(int period, int side, double slopeL, double slopeR);
+    // The period's centre elevation from the ground centre and the period's
+    // fill or cut thickness.
+    BOOL CalcMeasureElevation(int period, BOOL reset);
+
+    // ---- topsoil clearing ----
+    // Lowers the ground line by t under the road: in fill only (mode 0) or
+    // in cut as well (mode 1, there at most down to the reference). Keeps
+    // the line from before the first clearing; records the boundaries.
+    // Refused (FALSE, nothing changed) on a cleared station without cont,
+    // without a design line or pavement, or without ground points.
+    BOOL ApplyClearing(double t, BOOL cont, int mode);
+    // Back to the line from before the first clearing; the caller rebuilds.
+    BOOL RestoreClearing();
+    // Along a run of ground points (signed offsets, elevations, clearing
+    // depths), the first place where the ground lies t above a reference
+    // segment; pos receives the pair's first index. (-10000, -10000) when
+    // there is none.
+    static CCPoint FindClearingLimit(const CObList& refs, const std::vector<CAPileSubNode*>& run, BOOL forward,
+                                     double t, int& pos);
 
     // Afterwards records 1 to count stand at positions 0 to count-1: gaps
     // are filled with new records, a misplaced record is moved into its

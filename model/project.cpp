@@ -1,4 +1,5 @@
 #include "model/project.h"
+#include "model/reportforms.h"
 
 #include <algorithm>
 
@@ -133,8 +134,9 @@ void CAProject::Serialize(CArchive& ar) {
     if (v >= 604) ar >> m_dSlopeAreaTotalL >> m_dSlopeAreaTotalR >> m_dSlopeAreaTotal;
     if (v >= 373) ewarc::SerializeList(ar, m_lstPaper);
     BindReportCallbacks(m_lstPaper, FALSE);
-    // Forms of older files are replaced by the database's.
-    if (v <= 604) BindReportCallbacks(m_lstPaper, TRUE);
+    // Forms of older files are replaced by the database's, except those
+    // the database cannot supply.
+    if (v <= 604) ReloadReportForms(m_lstPaper);
     if (v >= 382) ewarc::SerializeList(ar, m_lstGeology);
 }
 

@@ -1,6 +1,8 @@
 // The contract section (标段) and its sub-items of works (分项工程).
 #pragma once
 
+#include <vector>
+
 #include "framework/collections.h"
 #include "framework/cstring.h"
 #include "framework/systemtime.h"
@@ -65,6 +67,10 @@ public:
     // Deep copy. Profile lines, classification, report variables and the
     // parent stay the target's own.
     void CopyFrom(const CAProject* src);
+    // Report variables from the project information; "[JLQ]" is the view's.
+    void FillReportVariables();
+    // The first report form with that report number, or null.
+    CPaperBase* FindReportForm(int report) const;
     void Serialize(CArchive& ar) override;
 
     // ---- station list (ascending chainage, no two equal) ----
@@ -83,6 +89,24 @@ public:
     // Every station strictly between lower and upper; upper has the greater
     // chainage.
     void InterpolateRange(CAPile* upper, CAPile* lower, const CTypedObList<CAPile>& list, int mode) const;
+
+    // ---- recalculation ----
+    // Level 0 rebuilds every section, then as level 1; level 1 computes the
+    // areas, then as level 2; level 2 the distances, volumes, classes,
+    // period quantities and totals; every level the clearing. A station
+    // whose section cannot be built or closed keeps the areas of its last
+    // good calculation, still counts in the volumes with them, and is
+    // appended to `failures` when given. FALSE when any station failed.
+    BOOL Calculate(int level, std::vector<CAPile*>* failures = nullptr);
+    // Clearing width per station, clearing area between stations, total.
+    void CalcClearing();
+
+    // ---- longitudinal profile ----
+    // Ground, design and grade lines from the stations and the vertical
+    // alignment.
+    void BuildProfileLines();
+    // The vertical alignment's design elevation into every station on it.
+    void UpdateDesignElevations();
 
 private:
     void CreateReportVariables();

@@ -87,6 +87,7 @@ void CPaper::GetOwnerDrawList(CObList& list, int page) {
 
 void CPaper::ReplaceVar(CObList& vars, bool fromSource, int page) {
     CPaperBase::ReplaceVar(vars, fromSource, page);
+    m_grid.AttachCells();   // free cells added from outside know their grid
     for (CPaperCell2* cell : m_grid.m_lstFixedHead) cell->ReplaceVar(vars, fromSource, page, this);
     for (CPaperCell2* cell : m_grid.m_lstFixedTail) cell->ReplaceVar(vars, fromSource, page, this);
     for (int r = 0; r < m_grid.m_nFixedRows; ++r)

@@ -107,6 +107,45 @@ CArchive& CArchive::operator>>(CString& s) {
     return *this;
 }
 
+// ---- the store map ----
+
+namespace {
+size_t HashPointer(const void* p, size_t mask) {
+    uint64_t x = reinterpret_cast<uintptr_t>(p);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return size_t(x) & mask;
+}
+}  // namespace
+
+uint32_t CArchive::PointerMap::Find(const void* key) const {
+    if (m_slots.empty()) return 0;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = HashPointer(key, mask);; i = (i + 1) & mask) {
+        if (m_slots[i].first == key) return m_slots[i].second;
+        if (!m_slots[i].first) return 0;
+    }
+}
+
+void CArchive::PointerMap::Insert(const void* key, uint32_t value) {
+    if ((m_used + 1) * 2 > m_slots.size()) Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = HashPointer(key, mask);
+    while (m_slots[i].first && m_slots[i].first != key) i = (i + 1) & mask;
+    if (!m_slots[i].first) ++m_used;
+    m_slots[i] = {key, value};
+}
+
+void CArchive::PointerMap::Grow() {
+    std::vector<std::pair<const void*, uint32_t>> old;
+    old.swap(m_slots);
+    m_slots.assign(old.empty() ? 1024 : old.size() * 2, {nullptr, 0});
+    m_used = 0;
+    for (auto& e : old)
+        if (e.first) Insert(e.first, e.second);
+}
+
 // ---- counts ----
 
 void CArchive::WriteCount(size_t n) {
@@ -149,24 +188,22 @@ void CArchive::WriteObject(const CObject* obj) {
         *this << kNullTag;
         return;
     }
-    auto known = m_storeMap.find(obj);
-    if (known != m_storeMap.end()) {
-        WriteTag(known->second, false);
+    if (uint32_t known = m_storeMap.Find(obj)) {
+        WriteTag(known, false);
         return;
     }
     const CRuntimeClass* cls = obj->GetRuntimeClass();
     if (cls->m_wSchema == 0xFFFF) Throw(CArchiveException::badClass, "class is not serializable");
     if (m_nextIndex + 2 > kMaxMapIndex) Throw(CArchiveException::generic, "too many objects");
-    auto knownClass = m_storeMap.find(cls);
-    if (knownClass != m_storeMap.end()) {
-        WriteTag(knownClass->second, true);
+    if (uint32_t knownClass = m_storeMap.Find(cls)) {
+        WriteTag(knownClass, true);
     } else {
         size_t len = std::strlen(cls->m_lpszClassName);
         *this << kNewClassTag << WORD(cls->m_wSchema) << WORD(len);
         Write(cls->m_lpszClassName, len);
-        m_storeMap[cls] = m_nextIndex++;
+        m_storeMap.Insert(cls, m_nextIndex++);
     }
-    m_storeMap[obj] = m_nextIndex++;
+    m_storeMap.Insert(obj, m_nextIndex++);
     const_cast<CObject*>(obj)->Serialize(*this);
 }
 
@@ -232,6 +269,10 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, bool owned, boo
     }
     if (isNew) *isNew = true;
     return obj;
+}
+
+void CArchive::KeepUntilEnd(CObject* obj) {
+    if (obj) m_kept.emplace_back(obj);
 }
 
 void CArchive::Forget(const CObject* obj) {

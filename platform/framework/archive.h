@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +95,11 @@ public:
     // dropped) must be forgotten first, so that a later back reference to
     // them is refused instead of reaching freed memory.
     void Forget(const CObject* obj);
+    // Storing: takes a temporary that was written in place of another
+    // object and keeps it until the archive goes, so that no later object
+    // gets its address (or one of its parts') and is written as a back
+    // reference to it.
+    void KeepUntilEnd(CObject* obj);
     void ForgetAndDelete(class CObList& list);
 
     // Raw fixed-size structures.
@@ -135,11 +141,23 @@ private:
     const uint8_t* m_in = nullptr;
     size_t m_size = 0;
     size_t m_pos = 0;
-    // Storing: object or class address -> index. Loading: index -> entry.
-    std::unordered_map<const void*, uint32_t> m_storeMap;
+    // Storing: object or class address -> index (open addressing; a
+    // document holds millions of small objects). Loading: index -> entry.
+    class PointerMap {
+    public:
+        // 0 when absent.
+        uint32_t Find(const void* key) const;
+        void Insert(const void* key, uint32_t value);
+    private:
+        void Grow();
+        std::vector<std::pair<const void*, uint32_t>> m_slots;
+        size_t m_used = 0;
+    };
+    PointerMap m_storeMap;
     struct LoadEntry { const CRuntimeClass* cls; CObject* obj; };
     std::vector<LoadEntry> m_loadMap;
     uint32_t m_nextIndex = 1;
+    std::vector<std::unique_ptr<CObject>> m_kept;
 };
 
 // Whole-file helpers. Reading takes the file into memory (the archive then

@@ -17,6 +17,12 @@ public:
     int GetBitmap(BITMAP* bm) const;
     CSize GetBitmapDimension() const { return CSize(m_image.width(), m_image.height()); }
     const QImage& Image() const { return m_image; }
+    // Takes a picture made in memory (a decoded device-independent bitmap);
+    // a null image leaves the bitmap empty.
+    void CreateFromImage(const QImage& image) {
+        m_image = image;
+        m_bValid = !m_image.isNull();
+    }
     void DeleteObject() {
         m_image = QImage();
         CGdiObject::DeleteObject();

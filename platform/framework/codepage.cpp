@@ -6,11 +6,43 @@
 namespace cp936 {
 namespace {
 
+bool IsAscii(const std::string& s) {
+    for (char ch : s)
+        if (static_cast<unsigned char>(ch) >= 0x80) return false;
+    return true;
+}
+
+// Opening a converter is costly; each thread keeps one per direction.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (m_cd != iconv_t(-1)) iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    iconv_t Get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+iconv_t Descriptor(const char* to, const char* from) {
+    thread_local Converter toGbk("GBK", "UTF-8"), fromGbk("UTF-8", "GBK"), fromUtf16("UTF-8", "UTF-16LE"),
+        toUtf16("UTF-16LE", "UTF-8");
+    std::string key = std::string(to) + "<" + from;
+    if (key == "GBK<UTF-8") return toGbk.Get();
+    if (key == "UTF-8<GBK") return fromGbk.Get();
+    if (key == "UTF-8<UTF-16LE") return fromUtf16.Get();
+    return toUtf16.Get();
+}
+
 std::string Convert(const char* to, const char* from, const char* data, size_t len,
                     const std::string& replacement, size_t unit) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = Descriptor(to, from);
     if (cd == iconv_t(-1)) return std::string(data, len);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     out.reserve(len * 2 + 8);
     char buf[4096];
     char* in = const_cast<char*>(data);
@@ -30,13 +62,13 @@ std::string Convert(const char* to, const char* from, const char* data, size_t l
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 
 }  // namespace
 
 std::string FromUtf8(const std::string& utf8) {
+    if (IsAscii(utf8)) return utf8;
     // Skip a whole UTF-8 sequence on error so one bad character gives one '?'.
     std::string out;
     size_t i = 0;
@@ -54,6 +86,7 @@ std::string FromUtf8(const std::string& utf8) {
 }
 
 std::string ToUtf8(const std::string& gbk) {
+    if (IsAscii(gbk)) return gbk;
     return Convert("UTF-8", "GBK", gbk.data(), gbk.size(), "?", 1);
 }
 

@@ -1,6 +1,8 @@
 #include "framework/msgbox.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <cstdio>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -39,6 +41,18 @@ QWidget* GetDialogOwner() { return Owner().data(); }
 
 int AfxMessageBox(const CString& text, UINT type) {
     if (Handler()) return Handler()(text, type);
+    // Without a window system (tools, batch runs) the text goes to the
+    // error stream and the safe answer is taken: no, or cancel, or OK.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        switch (type & 0x0F) {
+        case MB_YESNO: return IDNO;
+        case MB_YESNOCANCEL:
+        case MB_OKCANCEL:
+        case MB_RETRYCANCEL: return IDCANCEL;
+        default: return IDOK;
+        }
+    }
     QMessageBox box(GetDialogOwner());
     box.setWindowTitle(QString::fromUtf8("Vorlan道路土方计算系统"));
     box.setText(Q(text));

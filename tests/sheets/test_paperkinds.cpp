@@ -14,9 +14,13 @@ protected:
     static void SetUpTestSuite() { EnsureApp(); }
 };
 
-// A cell whose text needs 500 twips.
+// A cell whose text is one line that needs 500 twips.
 struct MeasuredCell : CPaperCell2 {
-    void InitPaperCell(CDC*) override { m_nHeight = 500; }
+    void InitPaperCell(CDC*) override {
+        m_nHeight = 500;
+        m_arrLine.RemoveAll();
+        m_arrLine.Add(m_strText);
+    }
 };
 
 CPaperLine* Line(int x1, int y1, int x2, int y2) {
@@ -86,8 +90,8 @@ TEST_F(SheetKinds, PercentCellsKeepTheirPaperAndArePlacedOnIt) {
     EXPECT_EQ(cell->m_nWidth, 2000);
     EXPECT_EQ(cell->m_rcCell.top, 7600);
     EXPECT_EQ(cell->m_rcCell.bottom, 7600 - 2640);
-    EXPECT_EQ(cell->m_strText, "shown");
-    EXPECT_EQ(tall->m_strText, "");
+    EXPECT_EQ(cell->m_arrLine.GetSize(), 1);
+    EXPECT_EQ(tall->m_arrLine.GetSize(), 0);   // too low for its text: shows nothing
     EXPECT_EQ(CPaperHeadInfo::m_nCellInteralH, 30);   // restored after the layout
 }
 

@@ -1,0 +1,3 @@
+#include "model/copiedline.h"
+
+IMPLEMENT_DYNAMIC(CCopiedLine, CObject)

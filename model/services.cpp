@@ -1,0 +1,3 @@
+#include "model/services.h"
+
+CString g_strProgramFolder;

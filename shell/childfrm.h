@@ -1,0 +1,46 @@
+// The window of one open project: the station grid, the toolbar, the
+// measurement-period tabs and the three panels docked at the bottom.
+#pragma once
+
+#include "framework/docview.h"
+
+class QDockWidget;
+class QTabBar;
+class CAProject;
+class CEwDoc;
+class CEwView;
+
+class CChildFrame : public CMDIChildWnd {
+public:
+    CChildFrame();
+    ~CChildFrame() override;
+    bool OnCreate() override;
+    void OnDestroyFrame() override;
+
+    CEwView* GetEwView() const;
+    CEwDoc* GetEwDoc() const;
+    // The selected period tab: 0 the design totals, k the k-th period.
+    int GetSelectedTab() const;
+
+    void UpdatePeriodTabs(CAProject* project, int wanted, bool force);
+    void OnSelchangePeriodTab();
+    void RefreshPanels(CAProject* project);
+    // Station marker of the three panels (chainage, -1 for none).
+    void SetStationMarker(double chainage);
+
+    void OnViewProfile();
+    void OnViewCutFill();
+    void OnViewClearing();
+    void OnViewColumns();
+
+    QDockWidget* m_wndProfileBar = nullptr;
+    QDockWidget* m_wndClearingBar = nullptr;
+    QDockWidget* m_wndCutFillBar = nullptr;
+    QTabBar* m_wndPeriodTabs = nullptr;    // control 1105 of dialog bar 179
+    QWidget* m_pReportFrame = nullptr;     // the report window opened from here
+
+private:
+    QDockWidget* CreatePanel(const char* caption, int id);
+    void TogglePanel(QDockWidget* panel);
+    bool m_bUpdatingTabs = false;
+};
