@@ -66,6 +66,11 @@ public:
                 first = false;
             }
         }
+        // Crossings are rounded to the millimetre and may fall a little
+        // outside the line: a metre to spare keeps every segment the walks
+        // could touch.
+        lo -= 1.0;
+        hi += 1.0;
         // The x values of a usable ground line never decrease: the first
         // segment reaching lo and the last starting at or before hi are
         // found by halving.

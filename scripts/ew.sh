@@ -69,7 +69,7 @@ case "$cmd" in
     if [ ! -f "$fbuild/build.ninja" ]; then
       CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_FUZZ=ON >/dev/null
     fi
-    cmake --build "$fbuild" -j "$jobs"
+    cmake --build "$fbuild" -j "$jobs" --target fuzzers
     for target in "$fbuild"/fuzz/fuzz_*; do
       [ -f "$target" ] && [ -x "$target" ] || continue
       name=$(basename "$target")
@@ -81,7 +81,7 @@ case "$cmd" in
       [ -d "$seeds" ] && args+=("$seeds")
       QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$secs" -rss_limit_mb=2048 -max_len=65536 \
         -print_final_stats=0 -artifact_prefix="$fbuild/" "${args[@]}" 2>"$fbuild/$name.log" || { tail -50 "$fbuild/$name.log"; exit 1; }
-      grep -E '^#[0-9]+ *DONE' "$fbuild/$name.log" || tail -2 "$fbuild/$name.log"
+      grep -E '^Done [0-9]+ runs' "$fbuild/$name.log" || tail -2 "$fbuild/$name.log"
     done
     ;;
   *)

@@ -19,6 +19,9 @@ IMPLEMENT_SERIAL(CPaperGrid2, CObject, 2)
 namespace {
 
 constexpr int kPage = 10000;   // hundredths of a percent in one page
+// Continuation pages one cell may add: every pass takes at least a line, so
+// only a text of absurd length (or a file made to loop) comes near it.
+constexpr int kMaxAddedPages = 10000;
 
 int PageIndex(const CPaperCell2* cell) { return cell->m_nPosTop / kPage; }
 int PageOf(const CPaperCell2* cell) { return PageIndex(cell) + 1; }
@@ -243,7 +246,7 @@ void CPaperGrid2::Continue(int index, CDC* dc) {
             copy->m_pGrid = this;
             copies.push_back(std::move(copy));
         }
-        if (rest.empty()) break;
+        if (rest.empty() || added >= kMaxAddedPages) break;
     }
     if (!added) return;
 

@@ -312,3 +312,30 @@ TEST_F(AreaTest, LayerWidthsAndNames) {
     s->m_lstLayer0.RemoveAt(0);
     EXPECT_FALSE(s->GetLayerWidths(0, 0, tl, bl, ml, tr, br, mr, nullptr));
 }
+
+// Short lines are measured against only the part of the ground line under
+// them; the results must be those of the whole line, bit for bit. A join
+// that is not exact makes the whole line go in.
+TEST(SubItemAreas, MeasuringAgainstPartOfTheGroundChangesNothing) {
+    CAProjectParent section;
+    ewfixture::Options opt;
+    opt.stations = 40;
+    opt.periods = 5;
+    CAProject* item = ewfixture::BuildSection(section, opt);
+    ASSERT_NE(item, nullptr);
+    auto values = [](const CAPile* s) {
+        std::vector<double> v = {s->m_dCutArea, s->m_dFillArea, s->m_dCutAreaAdd, s->m_dFillAreaDeduct};
+        for (const auto* a : {&s->m_arrLayerCut0, &s->m_arrLayerFill0, &s->m_arrLayerCut1, &s->m_arrLayerFill1})
+            v.insert(v.end(), a->begin(), a->end());
+        for (const CAPay* r : s->m_lstPay) v.insert(v.end(), {r->m_dCutArea, r->m_dFillArea});
+        return v;
+    };
+    for (CAPile* s : item->m_lstPile) {
+        SCOPED_TRACE(s->m_strStation);
+        ASSERT_TRUE(s->CalcAreas(nullptr, 0));
+        const std::vector<double> windowed = values(s);
+        s->m_lstGroundLine.GetAt(0)->m_ptEnd.m_dY += 1e-9;
+        ASSERT_TRUE(s->CalcAreas(nullptr, 0));
+        EXPECT_EQ(values(s), windowed);
+    }
+}

@@ -152,3 +152,16 @@ TEST_F(StationGrid, Screenshot) {
     if (out.isEmpty()) GTEST_SKIP() << "EW_SCREENSHOT_DIR not set";
     ASSERT_TRUE(Main()->grab().save(out + "/main_window.png"));
 }
+
+TEST_F(ShellTest, TheShippedExampleOpensWithItsStations) {
+    ASSERT_TRUE(Start());
+    CDocument* doc = app->OpenDocumentFile(CString(EW_EXAMPLES_DIR) + "/示例工程.vls");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(messages.empty());
+    CAProject* p = View()->GetCurrentProject();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_lstPile.GetCount(), 101);
+    EXPECT_EQ(p->m_lstPayInfo.GetCount(), 3);
+    EXPECT_EQ(View()->m_grid.GetRows(), 2 + 2 + 2 * 101);
+    EXPECT_EQ(p->m_lstPaper.GetCount(), 20);
+}
