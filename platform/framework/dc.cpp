@@ -3,6 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include <map>
+#include <string>
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
@@ -111,7 +114,13 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
 // ---- font faces ----
 
 QString MapFaceName(const char* face) {
-    QString f = QString::fromUtf8(face ? face : "");
+    // The font database is asked once per face name.
+    static std::map<std::string, QString> cache;
+    std::string key = face ? face : "";
+    auto hit = cache.find(key);
+    if (hit != cache.end()) return hit->second;
+    QString f = QString::fromUtf8(key.c_str());
+    QString mapped = [&]() -> QString {
     static const QStringList song = {"AR PL UMing CN", "AR PL UMing TW", "WenQuanYi Zen Hei"};
     static const QStringList hei = {"WenQuanYi Zen Hei", "AR PL UMing CN"};
     static const QStringList serif = {"DejaVu Serif", "Liberation Serif", "FreeSerif", "AR PL UMing CN"};
@@ -129,6 +138,9 @@ QString MapFaceName(const char* face) {
     for (const QString& w : *wanted)
         if (families.contains(w)) return w;
     return wanted->front();
+    }();
+    cache.emplace(key, mapped);
+    return mapped;
 }
 
 // ---- the context ----
@@ -456,6 +468,18 @@ QBrush CDC::RealizeBrush() const {
 }
 
 QFont CDC::RealizeFont() const {
+    // Text is measured many times with one font: keep the last one made.
+    const LOGFONT& lf = m_pFont->m_log;
+    if (m_fontCache && std::memcmp(&m_fontCache->log, &lf, sizeof lf) == 0 &&
+        m_fontCache->tenths == m_pFont->m_nPointTenths && m_fontCache->sx == ScaleX() &&
+        m_fontCache->sy == ScaleY())
+        return m_fontCache->font;
+    QFont made = MakeFont();
+    m_fontCache = std::make_unique<FontCache>(FontCache{lf, m_pFont->m_nPointTenths, ScaleX(), ScaleY(), made});
+    return made;
+}
+
+QFont CDC::MakeFont() const {
     const LOGFONT& lf = m_pFont->m_log;
     QString family = MapFaceName(lf.lfFaceName);
     QFont f(family);

@@ -222,6 +222,14 @@ public:
 protected:
     struct State;
     QFont RealizeFont() const;
+    QFont MakeFont() const;
+    struct FontCache {
+        LOGFONT log;
+        int tenths;
+        double sx, sy;
+        QFont font;
+    };
+    mutable std::unique_ptr<FontCache> m_fontCache;
     QPen RealizePen() const;
     QBrush RealizeBrush() const;
     void ApplyRop() const;

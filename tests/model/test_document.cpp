@@ -208,7 +208,9 @@ TEST_F(Document, BadFilesRaiseOneErrorAndChangeNoReadVersion) {
         }
         // A flipped byte may land in a number and read as another value;
         // then it must at least leave a readable document.
-        if (i + 1 < bad.size()) EXPECT_TRUE(threw) << i;
+        if (i + 1 < bad.size()) {
+            EXPECT_TRUE(threw) << i;
+        }
         if (threw) {
             EXPECT_EQ(g_nDocVersionRead, 620) << i;
             EXPECT_EQ(CRule::g_nDocReadVersion, 620) << i;

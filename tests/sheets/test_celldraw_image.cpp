@@ -1,6 +1,7 @@
 // A cross-section drawing scaled into a table cell, a "[//]" cell and a
 // text cell, drawn into an image; the picture is saved for a look.
 // 8000 x 6000 twips onto 800 x 600 pixels: device (x / 10, 600 - y / 10).
+#include <QDir>
 #include "cells_support.h"
 
 #include <cmath>
@@ -139,7 +140,7 @@ TEST_F(CellDrawImage, SectionScaledIntoItsCell) {
     CFixedDC dc(800, 600);
     DrawCells(dc);
     const QImage& image = dc.Image();
-    ASSERT_TRUE(image.save("cell_drawing.png"));
+    ASSERT_TRUE(image.save(QDir::tempPath() + "/cell_drawing.png"));
 
     auto* draw = static_cast<CPaperCellDrawShape*>(section.m_pCellDraw);
     EXPECT_EQ(draw->m_nHeight, 630 + 765);
@@ -171,7 +172,7 @@ TEST_F(CellDrawImage, MonochromeSection) {
     CPaperCellDraw::m_bColor = false;
     CFixedDC dc(800, 600);
     DrawCells(dc);
-    ASSERT_TRUE(dc.Image().save("cell_drawing_mono.png"));
+    ASSERT_TRUE(dc.Image().save(QDir::tempPath() + "/cell_drawing_mono.png"));
     EXPECT_TRUE(Near(dc, 300 - 40 * 2.83465, 600 - (1.5 * 283.465 + 3278) / 10, Dark));
     for (int y = 0; y < 600; ++y)
         for (int x = 50; x < 550; ++x) ASSERT_FALSE(Reddish(dc.GetPixel(x, y))) << x << "," << y;

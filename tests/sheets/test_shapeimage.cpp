@@ -1,4 +1,5 @@
 // Every shape drawn into an image; the picture is saved for a look.
+#include <QDir>
 #include "sheets_support.h"
 
 #include <memory>
@@ -118,7 +119,7 @@ TEST_F(ShapeImage, EveryShapeDrawn) {
 
     for (CPaperShape* s : shapes) s->Draw(&dc);
     const QImage& image = dc.Image();
-    ASSERT_TRUE(image.save("sheet_shapes.png"));
+    ASSERT_TRUE(image.save(QDir::tempPath() + "/sheet_shapes.png"));
 
     EXPECT_EQ(dc.GetPixel(150, 50), RGB(255, 0, 0));         // line
     EXPECT_EQ(dc.GetPixel(375, 70), RGB(255, 255, 0));       // rectangle fill
@@ -153,7 +154,7 @@ TEST_F(ShapeImage, MonochromeDrawsColouredPensBlack) {
     red->Draw(&dc);
     grey->Draw(&dc);
     rect.Draw(&dc);
-    dc.Image().save("sheet_shapes_mono.png");
+    dc.Image().save(QDir::tempPath() + "/sheet_shapes_mono.png");
     EXPECT_EQ(dc.GetPixel(150, 100), RGB(0, 0, 0));
     EXPECT_EQ(dc.GetPixel(150, 200), RGB(128, 128, 128));
     EXPECT_EQ(dc.GetPixel(375, 70), RGB(255, 255, 0));
