@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -46,6 +49,16 @@ bool CMainFrame::OnCreate() {
 void CMainFrame::closeEvent(QCloseEvent* e) {
     CMDIFrameWnd::closeEvent(e);
     if (e->isAccepted()) OnDestroy();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile() && AfxGetApp()) AfxGetApp()->OpenDocumentFile(CStr(url.toLocalFile()));
+    e->acceptProposedAction();
 }
 
 void CMainFrame::OnDestroy() {

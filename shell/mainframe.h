@@ -20,6 +20,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Project files dropped on the window open as projects.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void OnDestroy();
     bool m_bDestroyed = false;
 };

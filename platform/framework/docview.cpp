@@ -290,16 +290,21 @@ void CWinApp::SetRegistryKey(const char* key) {
 void CWinApp::AddDocTemplate(CMultiDocTemplate* tmpl) { m_templates.emplace_back(tmpl); }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
+    ParseCommandLine(info, QCoreApplication::arguments());
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info, const QStringList& args) {
     info = CCommandLineInfo();
-    const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         QString a = args[i];
+        // Switches start with "-" or "/"; an absolute path also starts with
+        // "/", so only the known switch words count as switches.
         if (a.startsWith('-') || a.startsWith('/')) {
             QString flag = a.mid(1).toLower();
-            if (flag == "embedding") { info.m_bRunEmbedded = true; info.m_bShowSplash = false; }
-            else if (flag == "automation") { info.m_bRunAutomated = true; info.m_bShowSplash = false; }
-            else if (flag == "nosplash") info.m_bShowSplash = false;
-            continue;
+            if (flag == "embedding") { info.m_bRunEmbedded = true; info.m_bShowSplash = false; continue; }
+            if (flag == "automation") { info.m_bRunAutomated = true; info.m_bShowSplash = false; continue; }
+            if (flag == "nosplash") { info.m_bShowSplash = false; continue; }
+            if (a.startsWith('-')) continue;
         }
         if (info.m_strFileName.IsEmpty()) {
             info.m_strFileName = CStr(a);

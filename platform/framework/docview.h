@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -231,6 +232,7 @@ public:
     const std::vector<std::unique_ptr<CMultiDocTemplate>>& GetTemplates() const { return m_templates; }
 
     void ParseCommandLine(CCommandLineInfo& info) const;
+    static void ParseCommandLine(CCommandLineInfo& info, const QStringList& args);
     bool ProcessShellCommand(const CCommandLineInfo& info);
 
     virtual void OnFileNew();

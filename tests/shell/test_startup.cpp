@@ -113,3 +113,19 @@ TEST_F(ShellTest, SplashGoesAtTheFirstKeyWhichIsConsumed) {
     EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
     CSplashWnd::EnableSplashScreen(false);
 }
+
+TEST(CommandLine, APathOpensAProjectAndSwitchesDropTheSplash) {
+    struct Case { QStringList args; int command; const char* file; bool splash; } cases[] = {
+        {{"ew_vx"}, CCommandLineInfo::FileNew, "", true},
+        {{"ew_vx", "/data/一标段.vls"}, CCommandLineInfo::FileOpen, "/data/一标段.vls", true},
+        {{"ew_vx", "-Embedding"}, CCommandLineInfo::FileNew, "", false},
+        {{"ew_vx", "/Automation", "a.vls"}, CCommandLineInfo::FileOpen, "a.vls", false},
+    };
+    for (const Case& c : cases) {
+        CCommandLineInfo info;
+        CWinApp::ParseCommandLine(info, c.args);
+        EXPECT_EQ(int(info.m_nShellCommand), c.command) << c.args.join(' ').toStdString();
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.m_bShowSplash, c.splash);
+    }
+}
