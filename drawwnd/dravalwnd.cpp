@@ -254,29 +254,15 @@ void CDravalWnd::MouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     ZoomStep(zDelta <= 0, pt);
 }
 
-void CDravalWnd::ZoomFitWidth() {
-    if (m_rcLDraw.Width() == 0) {   // nothing to fit
-        Invalidate();
-        return;
-    }
-    {
-        CClientDC dc(this);
-        PrepareDC(&dc);
-        CRect area = m_rcDraw;
-        dc.DPtoLP(&area);
-        CPoint p = m_rcLDraw.TopLeft();
-        dc.LPtoDP(&p);
-        int cur = int(CurZoom());
-        UINT z = FitZoom(std::fabs(double(cur) * area.Width() / m_rcLDraw.Width()));
-        m_ptOrg.x = m_rcDraw.left - MulDiv(p.x - m_ptOrg.x, int(z), cur);
-        m_ptOrg.y = m_rcDraw.top - MulDiv(p.y - m_ptOrg.y, int(z), cur);
-        m_nZoom = z;
-    }
-    Invalidate();
-}
+void CDravalWnd::ZoomFitWidth() { ZoomFitAxis(true); }
 
-void CDravalWnd::ZoomFitHeight() {
-    if (m_rcLDraw.Height() == 0) {
+void CDravalWnd::ZoomFitHeight() { ZoomFitAxis(false); }
+
+// The drawing's extent on one axis fitted to the view, its top-left corner
+// at the view's.
+void CDravalWnd::ZoomFitAxis(bool bWidth) {
+    const int extent = bWidth ? m_rcLDraw.Width() : m_rcLDraw.Height();
+    if (extent == 0) {   // nothing to fit
         Invalidate();
         return;
     }
@@ -288,7 +274,7 @@ void CDravalWnd::ZoomFitHeight() {
         CPoint p = m_rcLDraw.TopLeft();
         dc.LPtoDP(&p);
         int cur = int(CurZoom());
-        UINT z = FitZoom(std::fabs(double(cur) * area.Height() / m_rcLDraw.Height()));
+        UINT z = FitZoom(std::fabs(double(cur) * (bWidth ? area.Width() : area.Height()) / extent));
         m_ptOrg.x = m_rcDraw.left - MulDiv(p.x - m_ptOrg.x, int(z), cur);
         m_ptOrg.y = m_rcDraw.top - MulDiv(p.y - m_ptOrg.y, int(z), cur);
         m_nZoom = z;

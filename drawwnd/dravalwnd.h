@@ -122,6 +122,7 @@ private:
     void Layout();
     UINT CurZoom() const { return m_nZoom ? m_nZoom : 1; }
     void ZoomStep(bool bIn, CPoint ptDevice);
+    void ZoomFitAxis(bool bWidth);
     void EdgeOrigins(CDC* pDC, int* lx, int* rx, int* ty, int* by);
     void ScrollToBar(bool bHorz, CPoint pt);
     void ChooseCursor(CPoint pt, bool bLeftHeld, bool bMove);

@@ -4,7 +4,31 @@
 // decimals where noted.
 #pragma once
 
+#include <memory>
+#include <span>
+
 #include "geometry/ccpoint.h"
+
+// A reference line read once for many CCalc::Area calls against it (a
+// station's ground line against its design line and every layer outline).
+// It holds copies: the segments may change or go afterwards.
+class CCAreaReference {
+public:
+    CCAreaReference();
+    explicit CCAreaReference(const CObList& ref);
+    CCAreaReference(const CCAreaReference&) = delete;
+    CCAreaReference& operator=(const CCAreaReference&) = delete;
+    ~CCAreaReference();
+
+    // Reads another line, keeping the room of the last one.
+    void Set(const CObList& ref);
+    void Set(std::span<CObject* const> ref);
+
+private:
+    friend class CCalc;
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};
 
 class CCalc {
 public:
@@ -38,4 +62,8 @@ public:
     // `ref` does not cover `line`.
     static bool Area(const CObList& line, const CObList& ref, double& total, double& below,
                      double& above, CObList* strips = nullptr);
+    // The same against a reference read beforehand, for a line given as
+    // its segments in order.
+    static bool Area(std::span<CObject* const> line, const CCAreaReference& ref, double& total,
+                     double& below, double& above, CObList* strips = nullptr);
 };

@@ -6,6 +6,23 @@
 IMPLEMENT_SERIAL(CAPayInfo, CObject, 2)
 IMPLEMENT_SERIAL(CAPay, CObject, 2)
 
+namespace {
+
+// The volumes, soil split, running totals and shares a period and one
+// station's measurement both carry.
+template <class T>
+void CopyQuantities(T& to, const T& from) {
+    to.m_dCutVolume = from.m_dCutVolume;
+    to.m_dFillVolume = from.m_dFillVolume;
+    to.m_soil.CopyFrom(&from.m_soil);
+    to.m_dCutCumul = from.m_dCutCumul;
+    to.m_dCutShare = from.m_dCutShare;
+    to.m_dFillCumul = from.m_dFillCumul;
+    to.m_dFillShare = from.m_dFillShare;
+}
+
+}  // namespace
+
 void CopySegments(CCLimitLineList& to, const CCLimitLineList& from) {
     if (&to == &from) return;
     to.RemoveAll();
@@ -19,13 +36,7 @@ void CAPayInfo::CopyFrom(const CAPayInfo* src) {
     m_nPayCount = src->m_nPayCount;
     m_dFillThick = src->m_dFillThick;
     m_dCutThick = src->m_dCutThick;
-    m_dCutVolume = src->m_dCutVolume;
-    m_dFillVolume = src->m_dFillVolume;
-    m_soil.CopyFrom(&src->m_soil);
-    m_dCutCumul = src->m_dCutCumul;
-    m_dCutShare = src->m_dCutShare;
-    m_dFillCumul = src->m_dFillCumul;
-    m_dFillShare = src->m_dFillShare;
+    CopyQuantities(*this, *src);
 }
 
 void CAPayInfo::Serialize(CArchive& ar) {
@@ -52,13 +63,7 @@ void CAPay::CopyFrom(const CAPay* src) {
     m_dCenterElev = src->m_dCenterElev;
     m_dCutArea = src->m_dCutArea;
     m_dFillArea = src->m_dFillArea;
-    m_dCutVolume = src->m_dCutVolume;
-    m_dFillVolume = src->m_dFillVolume;
-    m_soil.CopyFrom(&src->m_soil);
-    m_dCutCumul = src->m_dCutCumul;
-    m_dCutShare = src->m_dCutShare;
-    m_dFillCumul = src->m_dFillCumul;
-    m_dFillShare = src->m_dFillShare;
+    CopyQuantities(*this, *src);
     m_dCenterDiff = src->m_dCenterDiff;
 }
 

@@ -3,6 +3,8 @@
 // line of the period before it (the ground line for the first).
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "basedata/basedata.h"
@@ -14,117 +16,31 @@
 
 namespace {
 
-// A list view of segments owned elsewhere, for the routines that take
-// object lists; it never deletes them.
-class BorrowedList {
-public:
-    BorrowedList() = default;
-    BorrowedList(const BorrowedList&) = delete;
-    BorrowedList& operator=(const BorrowedList&) = delete;
-    ~BorrowedList() { m_list.DetachAll(); }
-    void Add(const CCLimitLine* s) { m_list.AddTail(const_cast<CCLimitLine*>(s)); }
-    const CObList& List() const { return m_list; }
-
-private:
-    CObList m_list;
-};
-
-// The part of a station's ground line that a short line lies over. The area
-// routine walks the reference only where the line is: segments ending
-// left of the line's leftmost x or starting right of its rightmost x are
-// skipped by every one of its walks. Handing it just the segments between
-// gives the same results without copying the whole ground line for every
-// small structure-layer outline. Only a ground line whose segments run
-// left to right and join exactly is windowed; any other goes whole, so
-// that the routine judges it as it is.
-class GroundWindow {
-public:
-    explicit GroundWindow(const CCLimitLineList& ground) : m_ground(ground) {
-        m_usable = !ground.IsEmpty();
-        const CCLimitLine* prev = nullptr;
-        for (const CCLimitLine* s : ground) {
-            const bool joins = !prev || (s->m_ptStart.m_dX == prev->m_ptEnd.m_dX &&
-                                         s->m_ptStart.m_dY == prev->m_ptEnd.m_dY);
-            if (!joins || !(s->m_ptStart.m_dX <= s->m_ptEnd.m_dX)) {
-                m_usable = false;
-                break;
-            }
-            prev = s;
-        }
-    }
-
-    const CObList& Under(const CObList& line) {
-        if (!m_usable || line.IsEmpty()) return m_ground;
-        double lo = 0, hi = 0;
-        bool first = true;
-        for (const CObject* o : line) {
-            auto* s = static_cast<const CCLimitLine*>(o);
-            for (double x : {s->m_ptStart.m_dX, s->m_ptEnd.m_dX}) {
-                if (std::isnan(x)) return m_ground;
-                lo = first ? x : std::min(lo, x);
-                hi = first ? x : std::max(hi, x);
-                first = false;
-            }
-        }
-        // Crossings are rounded to the millimetre and may fall a little
-        // outside the line: a metre to spare keeps every segment the walks
-        // could touch.
-        lo -= 1.0;
-        hi += 1.0;
-        // The x values of a usable ground line never decrease: the first
-        // segment reaching lo and the last starting at or before hi are
-        // found by halving.
-        const CObList& all = m_ground;
-        const auto begin = all.begin(), end = all.end();
-        auto a = std::partition_point(begin, end, [lo](const CObject* o) {
-            return static_cast<const CCLimitLine*>(o)->m_ptEnd.m_dX < lo;
-        });
-        if (a == end) --a;
-        auto b = std::partition_point(a, end, [hi](const CObject* o) {
-            return static_cast<const CCLimitLine*>(o)->m_ptStart.m_dX <= hi;
-        });
-        if (b == a) ++b;
-        // Emptied from the back, the list keeps its room for the next call.
-        while (!m_window.IsEmpty()) m_window.Detach(m_window.GetCount() - 1);
-        for (auto it = a; it != b; ++it) m_window.AddTail(*it);
-        return m_window;
-    }
-
-    GroundWindow(const GroundWindow&) = delete;
-    GroundWindow& operator=(const GroundWindow&) = delete;
-    ~GroundWindow() { m_window.DetachAll(); }
-
-private:
-    const CCLimitLineList& m_ground;
-    bool m_usable = false;
-    CObList m_window;   // borrowed segments
-};
+std::span<CObject* const> Segments(const CObList& list) { return {list.begin(), list.end()}; }
 
 // Parts of `line` below (cut) and above (fill) the ground; zeros when the
 // routine refuses the lines.
-void CutFill(const CObList& line, GroundWindow& ground, double& cut, double& fill) {
+void CutFill(std::span<CObject* const> line, const CCAreaReference& ground, double& cut, double& fill) {
     double total = 0;
-    CCalc::Area(line, ground.Under(line), total, cut, fill, nullptr);
+    CCalc::Area(line, ground, total, cut, fill, nullptr);
 }
 
 // Part of each structure layer below and above the ground line. FALSE when
 // an outline list does not hold whole layers.
-bool LayerAreas(const CCLimitLineList& outline, GroundWindow& ground, std::vector<double>& cuts,
+bool LayerAreas(const CCLimitLineList& outline, const CCAreaReference& ground, std::vector<double>& cuts,
                 std::vector<double>& fills, double& addTotal, double& deductTotal) {
     const int n = outline.GetCount();
     if (n % 8 != 0) return false;
+    const std::span<CObject* const> all = Segments(outline);
     for (int layer = 0; layer < n / 8; ++layer) {
         double below = 0, above = 0;
         for (int group = 0; group < 2; ++group) {
-            const int base = layer * 8 + group * 4;
+            const size_t base = size_t(layer) * 8 + size_t(group) * 4;
             // The bottom, then the three sides over it between the same two
             // corners.
-            BorrowedList bottom, top;
-            bottom.Add(outline.GetAt(base));
-            for (int k = 1; k < 4; ++k) top.Add(outline.GetAt(base + k));
             double cutBottom, fillBottom, cutTop, fillTop;
-            CutFill(bottom.List(), ground, cutBottom, fillBottom);
-            CutFill(top.List(), ground, cutTop, fillTop);
+            CutFill(all.subspan(base, 1), ground, cutBottom, fillBottom);
+            CutFill(all.subspan(base + 1, 3), ground, cutTop, fillTop);
             below += cutBottom - cutTop;
             above += fillTop - fillBottom;
         }
@@ -148,8 +64,9 @@ struct Range {
     bool Empty() const { return lo >= hi; }
 };
 
-Range RoundedCopy(const CCLimitLineList& line) {
-    Range r;
+// The line with every coordinate rounded, into r (its room is kept).
+void RoundedCopy(const CCLimitLineList& line, Range& r) {
+    r.v.clear();
     r.v.reserve(size_t(line.GetCount()) + 2);
     for (const CCLimitLine* s : line) {
         CCLimitLine c(*s);
@@ -157,8 +74,8 @@ Range RoundedCopy(const CCLimitLineList& line) {
         c.m_ptEnd = CCPoint(geom_round::Round3(c.m_ptEnd.m_dX), geom_round::Round3(c.m_ptEnd.m_dY));
         r.v.push_back(c);
     }
+    r.lo = 0;
     r.hi = r.v.size();
-    return r;
 }
 
 bool SlopesClose(const CCLimitLine& current, const CCLimitLine& previous) {
@@ -263,10 +180,31 @@ void StripRight(Range& prev, Range& cur) {
     if (!foldRemoved) prev.hi = std::min(prev.hi, fold);
 }
 
+// Working room of one station's area calls, kept from station to station.
+struct AreaScratch {
+    CCAreaReference ground;
+    Range previous, current;           // rounded lines of two periods
+    Range prev, cur;                   // their copies that the stripping changes
+    std::vector<CObject*> ref, line;   // borrowed segments
+    CCAreaReference reference;
+};
+
+// Not inlined: the compiler would otherwise look the per-thread address up
+// again (a call, in a shared library) at every use.
+[[gnu::noinline]] AreaScratch& ThreadScratch() {
+    thread_local AreaScratch scratch;
+    return scratch;
+}
+
 // Areas of a measurement line against the previous period's line, both
-// given as rounded copies of their own (the stripping changes them).
-void ComparePeriods(Range prev, Range cur, double& cut, double& fill, CObList* strips) {
+// given as rounded copies of their own, which stay as they are.
+void ComparePeriods(const Range& previous, const Range& current, AreaScratch& w, double& cut, double& fill,
+                    CObList* strips) {
     cut = fill = 0;
+    Range& prev = w.prev;
+    Range& cur = w.cur;
+    prev = previous;
+    cur = current;
     StripLeft(prev, cur);
     StripRight(prev, cur);
     // Nothing left to compare with: the period adds nothing here.
@@ -278,15 +216,17 @@ void ComparePeriods(Range prev, Range cur, double& cut, double& fill, CObList* s
     const CCLimitLine& last = prev.v[prev.hi - 1];
     const CCPoint P = first.m_ptEnd.m_dX < first.m_ptStart.m_dX ? first.m_ptEnd : first.m_ptStart;
     const CCPoint Q = last.m_ptStart.m_dX > last.m_ptEnd.m_dX ? last.m_ptStart : last.m_ptEnd;
-    const CCLimitLine head(CCPoint(P.m_dX - 20000.0, P.m_dY), P);
-    const CCLimitLine tail(Q, CCPoint(Q.m_dX + 20000.0, Q.m_dY));
-    BorrowedList ref, line;
-    ref.Add(&head);
-    for (size_t i = prev.lo; i < prev.hi; ++i) ref.Add(&prev.v[i]);
-    ref.Add(&tail);
-    for (size_t i = cur.lo; i < cur.hi; ++i) line.Add(&cur.v[i]);
+    CCLimitLine head(CCPoint(P.m_dX - 20000.0, P.m_dY), P);
+    CCLimitLine tail(Q, CCPoint(Q.m_dX + 20000.0, Q.m_dY));
+    w.ref.clear();
+    w.ref.push_back(&head);
+    for (size_t i = prev.lo; i < prev.hi; ++i) w.ref.push_back(&prev.v[i]);
+    w.ref.push_back(&tail);
+    w.line.clear();
+    for (size_t i = cur.lo; i < cur.hi; ++i) w.line.push_back(&cur.v[i]);
+    w.reference.Set(w.ref);
     double total = 0;
-    CCalc::Area(line.List(), ref.List(), total, cut, fill, strips);
+    CCalc::Area(w.line, w.reference, total, cut, fill, strips);
 }
 
 }  // namespace
@@ -302,13 +242,16 @@ BOOL CAPile::CalcAreas(CObList* strips, int line) {
         fills[k]->clear();
     }
 
-    GroundWindow ground(m_lstGroundLine);
+    // The ground line is read once for the design line, every layer and
+    // the first measurement line.
+    AreaScratch& work = ThreadScratch();
+    const CCAreaReference& ground = work.ground;
+    work.ground.Set(m_lstGroundLine);
     if (!m_lstDesignLine.IsEmpty()) {
         double total = 0;
         CObList* designStrips = line == 0 || line == 1 ? strips : nullptr;
-        // Strips are polygons drawn on screen: they see the whole ground.
-        const CObList& ref = designStrips ? m_lstGroundLine : ground.Under(m_lstDesignLine);
-        if (!CCalc::Area(m_lstDesignLine, ref, total, m_dCutAreaGross, m_dFillAreaGross, designStrips))
+        if (!CCalc::Area(Segments(m_lstDesignLine), ground, total, m_dCutAreaGross, m_dFillAreaGross,
+                         designStrips))
             return FALSE;
     }
     m_dCutArea = m_dCutAreaGross;
@@ -329,7 +272,8 @@ BOOL CAPile::CalcAreas(CObList* strips, int line) {
     const CAPay* previous = nullptr;
     // Each line is rounded once: as the current line of one comparison and
     // as the previous line of the next.
-    Range previousRounded;
+    Range& previousRounded = work.previous;
+    Range& current = work.current;
     bool previousReady = false;
     for (CAPay* r : m_lstPay) {
         r->m_dCutArea = r->m_dFillArea = 0;
@@ -340,14 +284,13 @@ BOOL CAPile::CalcAreas(CObList* strips, int line) {
             r->m_dCenterDiff = r->m_dCenterElev - m_dGroundElev;
             previousReady = false;
             double total = 0;
-            CCalc::Area(r->m_lstLine, s ? m_lstGroundLine : ground.Under(r->m_lstLine), total, r->m_dCutArea,
-                        r->m_dFillArea, s);
+            CCalc::Area(Segments(r->m_lstLine), ground, total, r->m_dCutArea, r->m_dFillArea, s);
         } else {
             r->m_dCenterDiff = r->m_dCenterElev - previous->m_dCenterElev;
-            if (!previousReady) previousRounded = RoundedCopy(previous->m_lstLine);
-            Range current = RoundedCopy(r->m_lstLine);
-            ComparePeriods(previousRounded, current, r->m_dCutArea, r->m_dFillArea, s);
-            previousRounded = std::move(current);
+            if (!previousReady) RoundedCopy(previous->m_lstLine, previousRounded);
+            RoundedCopy(r->m_lstLine, current);
+            ComparePeriods(previousRounded, current, work, r->m_dCutArea, r->m_dFillArea, s);
+            std::swap(previousRounded, current);
             previousReady = true;
         }
         r->m_dCutArea = std::max(r->m_dCutArea, 0.0);

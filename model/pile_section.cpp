@@ -15,7 +15,41 @@ namespace {
 // line and measurement line lies over it.
 constexpr double kGroundReach = 999999.0;
 
-void AddSegment(CCLimitLineList& list, const CCPoint& a, const CCPoint& b) { list.AddTail(new CCLimitLine(a, b)); }
+// The segments of the lines a rebuild replaces, handed out again for the
+// new lines: rebuilding a station then allocates next to nothing. The
+// lists are emptied from the back and so keep their room.
+class SegmentPool {
+public:
+    SegmentPool() = default;
+    SegmentPool(const SegmentPool&) = delete;
+    SegmentPool& operator=(const SegmentPool&) = delete;
+    ~SegmentPool() {
+        for (CObject* o : m_free) delete o;
+    }
+
+    void Take(CObList& list) {
+        while (!list.IsEmpty()) {
+            CObject* o = list.Detach(list.GetCount() - 1);
+            if (o && o->GetRuntimeClass() == RUNTIME_CLASS(CCLimitLine)) m_free.push_back(o);
+            else delete o;
+        }
+    }
+    // As new CCLimitLine(a, b).
+    CCLimitLine* Make(const CCPoint& a, const CCPoint& b) {
+        if (m_free.empty()) return new CCLimitLine(a, b);
+        auto* s = static_cast<CCLimitLine*>(m_free.back());
+        m_free.pop_back();
+        *s = CCLimitLine(a, b);
+        return s;
+    }
+
+private:
+    std::vector<CObject*> m_free;
+};
+
+void AddSegment(SegmentPool& pool, CCLimitLineList& list, const CCPoint& a, const CCPoint& b) {
+    list.AddTail(pool.Make(a, b));
+}
 
 CCPoint LeftPoint(const CAPileSubNode* p, double centre) { return CCPoint(-std::fabs(p->m_dOffset), centre + p->m_dHeight); }
 CCPoint RightPoint(const CAPileSubNode* p, double centre) { return CCPoint(std::fabs(p->m_dOffset), centre + p->m_dHeight); }
@@ -24,18 +58,18 @@ CCPoint RightPoint(const CAPileSubNode* p, double centre) { return CCPoint(std::
 // first: the left part ends at the centre only when joinLeft, the right part
 // starts there only when joinRight. Nothing at all gives one zero-length
 // segment at the centre.
-void JoinPoints(CCLimitLineList& out, const std::vector<CAPileSubNode*>& left,
+void JoinPoints(SegmentPool& pool, CCLimitLineList& out, const std::vector<CAPileSubNode*>& left,
                 const std::vector<CAPileSubNode*>& right, double centre, bool joinLeft, bool joinRight) {
     const CCPoint c(0, centre);
     for (size_t j = 0; j < left.size(); ++j) {
-        if (j + 1 < left.size()) AddSegment(out, LeftPoint(left[j], centre), LeftPoint(left[j + 1], centre));
-        else if (joinLeft) AddSegment(out, LeftPoint(left[j], centre), c);
+        if (j + 1 < left.size()) AddSegment(pool, out, LeftPoint(left[j], centre), LeftPoint(left[j + 1], centre));
+        else if (joinLeft) AddSegment(pool, out, LeftPoint(left[j], centre), c);
     }
     for (size_t j = 0; j < right.size(); ++j) {
-        if (j > 0) AddSegment(out, RightPoint(right[j - 1], centre), RightPoint(right[j], centre));
-        else if (joinRight) AddSegment(out, c, RightPoint(right[j], centre));
+        if (j > 0) AddSegment(pool, out, RightPoint(right[j - 1], centre), RightPoint(right[j], centre));
+        else if (joinRight) AddSegment(pool, out, c, RightPoint(right[j], centre));
     }
-    if (out.IsEmpty()) AddSegment(out, c, c);
+    if (out.IsEmpty()) AddSegment(pool, out, c, c);
 }
 
 // Drops zero-length segments for as long as more than one is left.
@@ -112,13 +146,14 @@ BOOL CAPile::GetGroundSegments(double from, double to, CObList* out) const {
 }
 
 BOOL CAPile::BuildSection() {
-    m_lstGroundLine.RemoveAll();
+    SegmentPool pool;
+    pool.Take(m_lstGroundLine);
     m_lstDesignLine.RemoveAll();
     m_lstLayer0.RemoveAll();
     m_lstLayer1.RemoveAll();
     m_lstLayer2.RemoveAll();
     m_lstLayer3.RemoveAll();
-    for (CAPay* r : m_lstPay) r->m_lstLine.RemoveAll();
+    for (CAPay* r : m_lstPay) pool.Take(r->m_lstLine);
 
     // Ground line: points by offset, whatever order they were typed in.
     const double g = m_dGroundElev;
@@ -128,13 +163,14 @@ BOOL CAPile::BuildSection() {
         CollectValidPoints(m_arrGroundR, right, TRUE, TRUE, TRUE);
         const CCPoint c(0, g);
         for (size_t j = 0; j < left.size(); ++j)
-            AddSegment(m_lstGroundLine, LeftPoint(left[j], g), j + 1 < left.size() ? LeftPoint(left[j + 1], g) : c);
+            AddSegment(pool, m_lstGroundLine, LeftPoint(left[j], g),
+                       j + 1 < left.size() ? LeftPoint(left[j + 1], g) : c);
         for (size_t j = 0; j < right.size(); ++j)
-            AddSegment(m_lstGroundLine, j > 0 ? RightPoint(right[j - 1], g) : c, RightPoint(right[j], g));
+            AddSegment(pool, m_lstGroundLine, j > 0 ? RightPoint(right[j - 1], g) : c, RightPoint(right[j], g));
         const CCPoint P = m_lstGroundLine.IsEmpty() ? c : m_lstGroundLine.GetHead()->m_ptStart;
         const CCPoint Q = m_lstGroundLine.IsEmpty() ? c : m_lstGroundLine.GetTail()->m_ptEnd;
-        m_lstGroundLine.AddHead(new CCLimitLine(CCPoint(-kGroundReach, P.m_dY), P));
-        AddSegment(m_lstGroundLine, Q, CCPoint(kGroundReach, Q.m_dY));
+        m_lstGroundLine.AddHead(pool.Make(CCPoint(-kGroundReach, P.m_dY), P));
+        AddSegment(pool, m_lstGroundLine, Q, CCPoint(kGroundReach, Q.m_dY));
     }
 
     // Measurement lines join their points in index order: a line may run
@@ -144,7 +180,7 @@ BOOL CAPile::BuildSection() {
         std::vector<CAPileSubNode*> left, right;
         CollectValidPoints(r->m_arrPointL, left, TRUE, FALSE, FALSE);
         CollectValidPoints(r->m_arrPointR, right, TRUE, TRUE, FALSE);
-        JoinPoints(r->m_lstLine, left, right, r->m_dCenterElev, !right.empty(), !left.empty());
+        JoinPoints(pool, r->m_lstLine, left, right, r->m_dCenterElev, !right.empty(), !left.empty());
     }
 
     CTManage* tpl = FindTemplate(m_strTemplateId);
@@ -240,6 +276,6 @@ BOOL CAPile::BuildSection() {
     std::vector<CAPileSubNode*> left, right;
     CollectValidPoints(m_arrDesignL, left, TRUE, FALSE, FALSE);
     CollectValidPoints(m_arrDesignR, right, TRUE, TRUE, FALSE);
-    JoinPoints(m_lstDesignLine, left, right, m_dDesignElev, true, true);
+    JoinPoints(pool, m_lstDesignLine, left, right, m_dDesignElev, true, true);
     return TRUE;
 }

@@ -6,24 +6,14 @@
 #include "framework/codepage.h"
 #include "framework/format.h"
 #include "sheets/dcstate.h"
+#include "sheets/sheetfont.h"
 
 std::FILE* CPaperOutput::m_pFile = nullptr;
 CString* CPaperOutput::m_pOutputString = nullptr;
 
 namespace {
 
-LOGFONT StandbyFont() {
-    LOGFONT lf;
-    lf.lfHeight = -10;
-    lf.lfWeight = 700;
-    lf.lfCharSet = 134;
-    lf.lfOutPrecision = 3;
-    lf.lfClipPrecision = 0;
-    lf.lfQuality = 1;
-    lf.lfPitchAndFamily = 2;
-    SetFaceName(lf, "宋体");
-    return lf;
-}
+LOGFONT StandbyFont() { return SheetFont(-10, 700, "宋体"); }
 
 struct PenState {
     COLORREF color = 0;

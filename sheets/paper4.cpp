@@ -10,6 +10,7 @@
 
 #include "sheets/listutil.h"
 #include "sheets/paperkinds.h"
+#include "sheets/sheetfont.h"
 
 IMPLEMENT_SERIAL(CPaper4, CPaperBase, 2)
 IMPLEMENT_SERIAL(CPaper4Page, CObject, 2)
@@ -78,12 +79,7 @@ CPaper4& CPaper4::operator=(const CPaper4& other) {
     m_nPenWidth3 = other.m_nPenWidth3;
     LOGFONT* mine[3] = {&m_lfPageFont1, &m_lfPageFont2, &m_lfPageFont3};
     const LOGFONT* theirs[3] = {&other.m_lfPageFont1, &other.m_lfPageFont2, &other.m_lfPageFont3};
-    for (int i = 0; i < 3; ++i) {
-        mine[i]->lfHeight = theirs[i]->lfHeight;
-        mine[i]->lfWeight = theirs[i]->lfWeight;
-        mine[i]->lfUnderline = theirs[i]->lfUnderline;
-        SetFaceName(*mine[i], theirs[i]->lfFaceName);
-    }
+    for (int i = 0; i < 3; ++i) CopySheetFont(*mine[i], *theirs[i]);
     m_lstPages.RemoveAll();
     for (CPaper4Page* page : other.m_lstPages) {
         auto* copy = new CPaper4Page;
@@ -98,23 +94,14 @@ void CPaper4::Serialize(CArchive& ar) {
     LOGFONT* fonts[3] = {&m_lfPageFont1, &m_lfPageFont2, &m_lfPageFont3};
     if (ar.IsStoring()) {
         ar << int32_t(m_nPenWidth1) << int32_t(m_nPenWidth2) << int32_t(m_nPenWidth3);
-        for (LOGFONT* lf : fonts)
-            ar << int32_t(lf->lfHeight) << int32_t(lf->lfWeight) << CString(lf->lfFaceName) << lf->lfUnderline;
+        for (LOGFONT* lf : fonts) WriteSheetFont(ar, *lf);
         m_lstPages.Serialize(ar);
         return;
     }
     ReadInt(ar, m_nPenWidth1);
     ReadInt(ar, m_nPenWidth2);
     ReadInt(ar, m_nPenWidth3);
-    for (LOGFONT* lf : fonts) {
-        int32_t height, weight;
-        CString face;
-        ar >> height >> weight >> face;
-        lf->lfHeight = height;
-        lf->lfWeight = weight;
-        SetFaceName(*lf, face.c_str());
-        if (PaperReadAtLeast(119)) ar >> lf->lfUnderline;
-    }
+    for (LOGFONT* lf : fonts) ReadSheetFont(ar, *lf);
     m_lstPages.RemoveAll();
     ReadListWithoutNulls(m_lstPages, ar);
 }

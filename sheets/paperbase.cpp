@@ -2,31 +2,11 @@
 
 #include "sheets/drawcmd.h"
 #include "sheets/listutil.h"
+#include "sheets/sheetfont.h"
 
 IMPLEMENT_SERIAL(CPaperBase, CObject, 2)
 
 namespace {
-
-LOGFONT SheetFont(LONG height, LONG weight) {
-    LOGFONT lf;
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfCharSet = 134;
-    lf.lfOutPrecision = 3;
-    lf.lfClipPrecision = 0;
-    lf.lfQuality = 1;
-    lf.lfPitchAndFamily = 2;
-    SetFaceName(lf, "黑体");
-    return lf;
-}
-
-// Height, weight, underline and face: what sheets copy and store of a font.
-void CopyFontCore(LOGFONT& to, const LOGFONT& from) {
-    to.lfHeight = from.lfHeight;
-    to.lfWeight = from.lfWeight;
-    to.lfUnderline = from.lfUnderline;
-    SetFaceName(to, from.lfFaceName);
-}
 
 template <class T>
 void CopyList(CTypedObList<T>& to, const CTypedObList<T>& from) {
@@ -61,24 +41,10 @@ const char* const kBuiltinVars[20][2] = {
     {"[PAGE_LASTINFO_6]", "当前页_末信息"},
 };
 
-void WriteFontCore(CArchive& ar, const LOGFONT& lf) {
-    ar << int32_t(lf.lfHeight) << int32_t(lf.lfWeight) << CString(lf.lfFaceName) << lf.lfUnderline;
-}
-
-void ReadFontCore(CArchive& ar, LOGFONT& lf) {
-    int32_t height, weight;
-    CString face;
-    ar >> height >> weight >> face;
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    SetFaceName(lf, face.c_str());
-    if (PaperReadAtLeast(119)) ar >> lf.lfUnderline;
-}
-
 }  // namespace
 
 CPaperBase::CPaperBase()
-    : m_lfFont1(SheetFont(-12, 700)), m_lfFont2(SheetFont(-8, 400)), m_pVarList(&m_lstVarCopy) {
+    : m_lfFont1(SheetFont(-12, 700, "黑体")), m_lfFont2(SheetFont(-8, 400, "黑体")), m_pVarList(&m_lstVarCopy) {
     for (const auto& v : kBuiltinVars) m_lstVars.AddTail(new CPaperVar(v[0], "", v[1]));
 }
 
@@ -107,8 +73,8 @@ CPaperBase& CPaperBase::operator=(const CPaperBase& other) {
     m_nMarginLeft = other.m_nMarginLeft;
     m_nMarginRight = other.m_nMarginRight;
     for (int i = 0; i < 7; ++i) m_nPaperVarIndex[i] = other.m_nPaperVarIndex[i];
-    CopyFontCore(m_lfFont1, other.m_lfFont1);
-    CopyFontCore(m_lfFont2, other.m_lfFont2);
+    CopySheetFont(m_lfFont1, other.m_lfFont1);
+    CopySheetFont(m_lfFont2, other.m_lfFont2);
     CopyList(m_lstTitleItems, other.m_lstTitleItems);
     CopyList(m_lstHeadItems, other.m_lstHeadItems);
     CopyList(m_lstFootItems, other.m_lstFootItems);
@@ -208,8 +174,8 @@ void CPaperBase::Serialize(CArchive& ar) {
         ar << int32_t(m_nPaperType) << int32_t(m_nPaperID) << m_strPaperName << m_strPath << m_strPath2
            << int32_t(m_bNeedInit) << int32_t(m_nOrientation) << int32_t(m_nMarginTop) << int32_t(m_nMarginBottom)
            << int32_t(m_nMarginLeft) << int32_t(m_nMarginRight);
-        WriteFontCore(ar, m_lfFont1);
-        WriteFontCore(ar, m_lfFont2);
+        WriteSheetFont(ar, m_lfFont1);
+        WriteSheetFont(ar, m_lfFont2);
         for (const RECT* r : {&m_rcTitle, &m_rcHead, &m_rcFoot, &m_rcExtra1, &m_rcExtra2}) ar.WriteRECT(*r);
         ar << int32_t(m_nTitleLineHeight) << int32_t(m_nHeadLineHeight) << int32_t(m_nFootLineHeight)
            << int32_t(m_nIndentLeft) << int32_t(m_nIndentRight);
@@ -253,8 +219,8 @@ void CPaperBase::Serialize(CArchive& ar) {
     readInt(m_nMarginBottom);
     readInt(m_nMarginLeft);
     readInt(m_nMarginRight);
-    ReadFontCore(ar, m_lfFont1);
-    ReadFontCore(ar, m_lfFont2);
+    ReadSheetFont(ar, m_lfFont1);
+    ReadSheetFont(ar, m_lfFont2);
     for (RECT* r : {&m_rcTitle, &m_rcHead, &m_rcFoot, &m_rcExtra1, &m_rcExtra2}) ar.ReadRECT(*r);
     readInt(m_nTitleLineHeight);
     readInt(m_nHeadLineHeight);

@@ -9,6 +9,7 @@
 #include "sheets/paperhead.h"
 #include "sheets/paperkinds.h"
 #include "sheets/papervar.h"
+#include "sheets/sheetfont.h"
 
 IMPLEMENT_SERIAL(CPaperCellBase, CObject, 2)
 IMPLEMENT_SERIAL(CPaperCell, CPaperCellBase, 2)
@@ -35,14 +36,7 @@ constexpr int kMaxSpaces = 1000;
 // ---- base ----
 
 CPaperCellBase::CPaperCellBase() {
-    m_font.lfHeight = -10;
-    m_font.lfWeight = 700;
-    m_font.lfCharSet = GB2312_CHARSET;
-    m_font.lfOutPrecision = 3;
-    m_font.lfClipPrecision = 0;
-    m_font.lfQuality = 1;
-    m_font.lfPitchAndFamily = 2;
-    SetFaceName(m_font, "宋体");
+    m_font = SheetFont(-10, 700, "宋体");
 }
 
 CPaperCellBase::~CPaperCellBase() { delete m_pCellDraw; }
@@ -56,10 +50,7 @@ CPaperCellBase& CPaperCellBase::operator=(const CPaperCellBase& other) {
     m_nHeight = other.m_nHeight;
     m_nAlign = other.m_nAlign;
     m_nOption = other.m_nOption;
-    m_font.lfHeight = other.m_font.lfHeight;
-    m_font.lfWeight = other.m_font.lfWeight;
-    m_font.lfUnderline = other.m_font.lfUnderline;
-    SetFaceName(m_font, other.m_font.lfFaceName);
+    CopySheetFont(m_font, other.m_font);
     m_bOption = other.m_bOption;
     m_nLineGap = other.m_nLineGap;
     m_nLineHeight = other.m_nLineHeight;

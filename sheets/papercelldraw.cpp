@@ -31,18 +31,6 @@ int Trunc(double v) {
 double ToTwipsX(double metres) { return metres * kTwipsPerMetre / CPaperCellDraw::m_dCofficientX; }
 double ToTwipsY(double metres) { return metres * kTwipsPerMetre / CPaperCellDraw::m_dCofficientY; }
 
-template <class T>
-class Selected {
-public:
-    Selected(CDC* dc, T* obj) : m_dc(dc), m_old(dc->SelectObject(obj)) {}
-    ~Selected() { m_dc->SelectObject(m_old); }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-private:
-    CDC* m_dc;
-    T* m_old;
-};
-
 // DrawText formats of the alignment codes; outside 0 to 9 centre middle.
 UINT DrawFormat(int code) {
     static const UINT kFormats[10] = {0x20, 0x24, 0x28, 0x21, 0x25, 0x29, 0x22, 0x26, 0x2A, 0x25};
@@ -68,7 +56,7 @@ void DrawRow(CDC* dc, const CString& text, int l, int t, int r, int b, UINT form
 void DrawMarker(CDC* dc, int mark, POINT at, int r, COLORREF colour) {
     if (mark != 1 && mark != 2) return;
     CBrush brush(colour);
-    Selected<CBrush> sel(dc, &brush);
+    CDCSelect<CBrush> sel(dc, &brush);
     if (mark == 1) {
         RECT box{at.x - 2 * r, at.y + 2 * r, at.x + 2 * r, at.y - 2 * r};
         CPaperOutput::OutputEllipse(dc, &box);
@@ -354,7 +342,7 @@ void CPaperCellDrawShape::Draw(CDC* pDC, CRect rect) {
                 black.CreatePen(int(line->m_logPen.lopnStyle), line->m_logPen.lopnWidth.x, RGB(0, 0, 0));
                 const bool colour = m_bColor;
                 const COLORREF markColour = colour ? line->m_logPen.lopnColor : RGB(0, 0, 0);
-                Selected<CPen> sel(pDC, colour ? &own : &black);
+                CDCSelect<CPen> sel(pDC, colour ? &own : &black);
                 const POINT from = place(line->m_ptStart), to = place(line->m_ptEnd);
                 pDC->MoveTo(from);
                 CPaperOutput::OutputLine(pDC, to.x, to.y);

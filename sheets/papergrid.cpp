@@ -9,45 +9,13 @@
 #include "framework/format.h"
 #include "sheets/listutil.h"
 #include "sheets/paperhead.h"
+#include "sheets/sheetfont.h"
 
 IMPLEMENT_SERIAL(CPaperGrid, CObject, 2)
 
 namespace {
 
-LOGFONT DefaultGridFont() {
-    LOGFONT lf;
-    lf.lfHeight = -10;
-    lf.lfWeight = 0;
-    lf.lfCharSet = GB2312_CHARSET;
-    lf.lfOutPrecision = 3;
-    lf.lfClipPrecision = 0;
-    lf.lfQuality = 1;
-    lf.lfPitchAndFamily = 2;
-    SetFaceName(lf, "宋体");
-    return lf;
-}
-
-// The four fields a grid font keeps through copies and archives.
-void CopyFontFields(LOGFONT& to, const LOGFONT& from) {
-    to.lfHeight = from.lfHeight;
-    to.lfWeight = from.lfWeight;
-    std::memcpy(to.lfFaceName, from.lfFaceName, sizeof to.lfFaceName);
-    to.lfUnderline = from.lfUnderline;
-}
-
-void WriteFont(CArchive& ar, const LOGFONT& lf) {
-    ar << int32_t(lf.lfHeight) << int32_t(lf.lfWeight) << CString(lf.lfFaceName) << BYTE(lf.lfUnderline);
-}
-
-void ReadFont(CArchive& ar, LOGFONT& lf) {
-    int32_t height, weight;
-    CString face;
-    ar >> height >> weight >> face;
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    SetFaceName(lf, face.c_str());
-    if (PaperReadAtLeast(119)) ar >> lf.lfUnderline;
-}
+LOGFONT DefaultGridFont() { return SheetFont(-10, 0, "宋体"); }
 
 // New objects of each element's own class, assigned from it.
 template <class T, class Base>
@@ -146,9 +114,9 @@ void CPaperGrid::CopySettings(const CPaperGrid& o) {
     m_bVLine = o.m_bVLine;
     m_bHLine = o.m_bHLine;
     m_bTopDown = o.m_bTopDown;
-    CopyFontFields(m_fontHead, o.m_fontHead);
-    CopyFontFields(m_fontTail, o.m_fontTail);
-    CopyFontFields(m_fontContent, o.m_fontContent);
+    CopySheetFont(m_fontHead, o.m_fontHead);
+    CopySheetFont(m_fontTail, o.m_fontTail);
+    CopySheetFont(m_fontContent, o.m_fontContent);
     m_nHeadLineWidth = o.m_nHeadLineWidth;
     m_nTailLineWidth = o.m_nTailLineWidth;
     m_nBorderLineWidth = o.m_nBorderLineWidth;
@@ -235,9 +203,9 @@ void CPaperGrid::Serialize(CArchive& ar) {
     ar << m_bOption1 << m_bOption2 << m_bAutoWidth;
     ar << m_bBarLine << m_bBorderLine << m_bFillBlank << m_bVLine << m_bHLine << m_bTopDown;
     ar << int32_t(m_nBars);
-    WriteFont(ar, m_fontHead);
-    WriteFont(ar, m_fontTail);
-    WriteFont(ar, m_fontContent);
+    WriteSheetFont(ar, m_fontHead);
+    WriteSheetFont(ar, m_fontTail);
+    WriteSheetFont(ar, m_fontContent);
     for (int v : {m_nHeadLineWidth, m_nTailLineWidth, m_nBorderLineWidth, m_nContentLineWidth, m_nRows, m_nCols,
                   m_nFixedRows, m_nFixedTailRows, m_nMinColWidth, m_nFixedHeadHeight, m_nFixedTailHeight})
         ar << int32_t(v);
@@ -284,9 +252,9 @@ void CPaperGrid::ReadFrom(CArchive& ar) {
     int32_t v;
     ar >> v;
     m_nBars = v;
-    ReadFont(ar, m_fontHead);
-    ReadFont(ar, m_fontTail);
-    ReadFont(ar, m_fontContent);
+    ReadSheetFont(ar, m_fontHead);
+    ReadSheetFont(ar, m_fontTail);
+    ReadSheetFont(ar, m_fontContent);
     for (int* p : {&m_nHeadLineWidth, &m_nTailLineWidth, &m_nBorderLineWidth, &m_nContentLineWidth, &m_nRows,
                    &m_nCols, &m_nFixedRows, &m_nFixedTailRows, &m_nMinColWidth, &m_nFixedHeadHeight,
                    &m_nFixedTailHeight}) {

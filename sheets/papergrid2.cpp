@@ -10,9 +10,11 @@
 
 #include "framework/muldiv.h"
 #include "sheets/drawcmd.h"
+#include "sheets/gridgdi.h"
 #include "sheets/listutil.h"
 #include "sheets/paperbase.h"
 #include "sheets/paperhead.h"
+#include "sheets/sheetfont.h"
 
 IMPLEMENT_SERIAL(CPaperGrid2, CObject, 2)
 
@@ -29,20 +31,10 @@ int PageOf(const CPaperCell2* cell) { return PageIndex(cell) + 1; }
 // The grid's font realised in twips and selected while it lives.
 class GridFont {
 public:
-    GridFont(CDC* dc, const LOGFONT& lf) : m_dc(dc) {
-        LOGFONT twips = lf;
-        const int64_t h = std::min<int64_t>(20 * std::llabs(int64_t(lf.lfHeight)), INT32_MAX);
-        twips.lfHeight = LONG(-h);
-        m_font.CreateFontIndirect(&twips);
-        m_old = dc->SelectObject(&m_font);
-    }
-    ~GridFont() { m_dc->SelectObject(m_old); }
-    GridFont(const GridFont&) = delete;
-    GridFont& operator=(const GridFont&) = delete;
+    GridFont(CDC* dc, const LOGFONT& lf) : m_font(lf), m_sel(dc, &m_font) {}
 private:
-    CDC* m_dc;
-    CFont m_font;
-    CFont* m_old;
+    CGridFont m_font;
+    CDCSelect<CFont> m_sel;   // after m_font: puts the old font back first
 };
 
 }  // namespace
@@ -84,10 +76,7 @@ CObject* CPaperGrid2::AddPaperCell(CString text, int left, int width, int top, i
 
 CPaperGrid2& CPaperGrid2::operator=(const CPaperGrid2& other) {
     if (this == &other) return *this;
-    m_font.lfHeight = other.m_font.lfHeight;
-    m_font.lfWeight = other.m_font.lfWeight;
-    SetFaceName(m_font, other.m_font.lfFaceName);
-    m_font.lfUnderline = other.m_font.lfUnderline;
+    CopySheetFont(m_font, other.m_font);
     m_nFrameWidth = other.m_nFrameWidth;
     m_nLineWidth = other.m_nLineWidth;
     m_bGridLine = other.m_bGridLine;
@@ -109,8 +98,8 @@ CPaperGrid2& CPaperGrid2::operator=(const CPaperGrid2& other) {
 
 void CPaperGrid2::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << int32_t(m_font.lfHeight) << int32_t(m_font.lfWeight) << CString(m_font.lfFaceName)
-           << m_font.lfUnderline << int32_t(m_nFrameWidth) << int32_t(m_nLineWidth) << m_bGridLine;
+        WriteSheetFont(ar, m_font);
+        ar << int32_t(m_nFrameWidth) << int32_t(m_nLineWidth) << m_bGridLine;
         ar.WriteRECT(m_rcBody);
         ar << int32_t(m_nPages);
         // A shared cell may be written elsewhere in the same archive; a copy
@@ -128,13 +117,8 @@ void CPaperGrid2::Serialize(CArchive& ar) {
         }
         return;
     }
-    int32_t height = 0, weight = 0, frame = 0, line = 0, pages = 0;
-    CString face;
-    ar >> height >> weight >> face;
-    m_font.lfHeight = height;
-    m_font.lfWeight = weight;
-    SetFaceName(m_font, face.c_str());
-    if (PaperReadAtLeast(119)) ar >> m_font.lfUnderline;
+    int32_t frame = 0, line = 0, pages = 0;
+    ReadSheetFont(ar, m_font);
     ar >> frame >> line >> m_bGridLine;
     m_nFrameWidth = frame;
     m_nLineWidth = line;

@@ -109,7 +109,7 @@ void CPaperGrid::DrawGrid(CDC* dc, LONG page) {
     CPen contentPen(PS_SOLID, m_nContentLineWidth, kLineColour);
     CGridFont headFont(m_fontHead), contentFont(m_fontContent), tailFont(m_fontTail);
     auto frame = [&](int bottom) {
-        CGridSelect<CPen> pen(dc, &borderPen);
+        CDCSelect<CPen> pen(dc, &borderPen);
         DrawFrame(dc, s, bottom);
         m_nDrawnHeight = std::abs(bottom - m_rcGrid.top);
     };
@@ -124,16 +124,16 @@ void CPaperGrid::DrawGrid(CDC* dc, LONG page) {
     s.y = m_rcGrid.top - m_nFixedHeadHeight;
     const int headEnd = HeadEnd(), tailBegin = TailBegin();
     {
-        CGridSelect<CFont> font(dc, &headFont);
-        CGridSelect<CPen> pen(dc, &headPen);
+        CDCSelect<CFont> font(dc, &headFont);
+        CDCSelect<CPen> pen(dc, &headPen);
         for (int r = 0; r < headEnd; ++r) DrawRow(dc, s, r, kHead, r);
         if (headEnd > 0) Line(dc, s.x0, s.y, s.x0 + m_nTableWidth, s.y);
     }
 
     // The page's content rows, with blank ruled rows where the page closes.
     {
-        CGridSelect<CFont> font(dc, &contentFont);
-        CGridSelect<CPen> pen(dc, &contentPen);
+        CDCSelect<CFont> font(dc, &contentFont);
+        CDCSelect<CPen> pen(dc, &contentPen);
         const int64_t f = m_arrPageFirstRow[size_t(page) - 1];
         const int64_t l = f + int64_t(m_arrPageRowCount[size_t(page) - 1]) - 1;
         const int64_t last = std::min<int64_t>(l, int64_t(m_nRows) - 1);
@@ -168,20 +168,20 @@ void CPaperGrid::DrawGrid(CDC* dc, LONG page) {
 
     // Tail rows.
     {
-        CGridSelect<CFont> font(dc, &tailFont);
-        CGridSelect<CPen> pen(dc, &tailPen);
+        CDCSelect<CFont> font(dc, &tailFont);
+        CDCSelect<CPen> pen(dc, &tailPen);
         for (int r = tailBegin; r < std::max(m_nRows, 0); ++r) DrawRow(dc, s, r, kTail, r);
     }
 
     // Free cells, once per sheet page.
     if (slot == 0) {
         {
-            CGridSelect<CFont> font(dc, &headFont);
-            CGridSelect<CPen> pen(dc, &headPen);
+            CDCSelect<CFont> font(dc, &headFont);
+            CDCSelect<CPen> pen(dc, &headPen);
             for (CPaperCell2* cell : m_lstFixedHead) cell->DrawCell(dc);
         }
-        CGridSelect<CFont> font(dc, &tailFont);
-        CGridSelect<CPen> pen(dc, &tailPen);
+        CDCSelect<CFont> font(dc, &tailFont);
+        CDCSelect<CPen> pen(dc, &tailPen);
         for (CPaperCell2* cell : m_lstFixedTail) cell->DrawCell(dc);
     }
     const int bottom = m_lstFixedTail.IsEmpty() ? s.y : m_rcGrid.bottom;

@@ -50,7 +50,7 @@ void CPaperGrid::CutRow(int row, int height) {
 
 void CPaperGrid::PlaceFreeCells(CDC* dc, CTypedObList<CPaperCell2>& cells, const LOGFONT& font, bool head) {
     CGridFont realised(font);
-    CGridSelect<CFont> sel(dc, &realised);
+    CDCSelect<CFont> sel(dc, &realised);
     const int64_t h = std::abs(int64_t(m_rcGrid.bottom) - m_rcGrid.top);
     // The right edge of the table in the last bar.
     const int64_t right = int64_t(m_rcGrid.right) + m_nTableWidth -
@@ -107,7 +107,7 @@ void CPaperGrid::InitPaperGrid(CDC* dc) {
 
     // 3. The height of an empty content row.
     {
-        CGridSelect<CFont> sel(dc, &contentFont);
+        CDCSelect<CFont> sel(dc, &contentFont);
         const int h = dc->GetTextExtent("A").cy;
         m_nMinRowHeight = h + int(h * 0.05) + 2 * (m_nContentLineWidth + margin);
     }
@@ -118,7 +118,7 @@ void CPaperGrid::InitPaperGrid(CDC* dc) {
         return col && col->m_bVisible ? col->m_nWidth : 0;
     };
     auto measure = [&](int from, int to, CFont& font) {
-        CGridSelect<CFont> sel(dc, &font);
+        CDCSelect<CFont> sel(dc, &font);
         for (int r = from; r < to; ++r)
             for (int c = 0; c < m_nCols; ++c) {
                 CPaperCell* cell = CellAt(r, c);
@@ -266,12 +266,12 @@ void CPaperGrid::InitFixedItem(CDC* dc) {
     AttachCells();
     {
         CGridFont font(m_fontHead);
-        CGridSelect<CFont> sel(dc, &font);
+        CDCSelect<CFont> sel(dc, &font);
         for (CPaperCell2* cell : m_lstFixedHead) cell->InitPaperCell(dc);
     }
     {
         CGridFont font(m_fontTail);
-        CGridSelect<CFont> sel(dc, &font);
+        CDCSelect<CFont> sel(dc, &font);
         for (CPaperCell2* cell : m_lstFixedTail) cell->InitPaperCell(dc);
     }
     auto analyse = [&](int from, int to) {

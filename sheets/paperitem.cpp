@@ -5,6 +5,7 @@
 #include "sheets/drawcmd.h"
 #include "sheets/paperbase.h"
 #include "sheets/paperhead.h"
+#include "sheets/sheetfont.h"
 
 IMPLEMENT_SERIAL(CPaperAddedItem, CObject, 2)
 IMPLEMENT_SERIAL(CPaperDefineBase, CObject, 2)
@@ -12,14 +13,7 @@ IMPLEMENT_SERIAL(CPaperDefineLine, CPaperDefineBase, 2)
 IMPLEMENT_SERIAL(CPaperDefineBrush, CPaperDefineBase, 2)
 
 CPaperAddedItem::CPaperAddedItem() : m_strSource("新内容") {
-    m_lfFont.lfHeight = -16;
-    m_lfFont.lfWeight = 0;
-    m_lfFont.lfCharSet = 134;
-    m_lfFont.lfOutPrecision = 3;
-    m_lfFont.lfClipPrecision = 0;
-    m_lfFont.lfQuality = 1;
-    m_lfFont.lfPitchAndFamily = 2;
-    SetFaceName(m_lfFont, "黑体");
+    m_lfFont = SheetFont(-16, 0, "黑体");
 }
 
 CPaperAddedItem& CPaperAddedItem::operator=(const CPaperAddedItem& other) {

@@ -7,6 +7,7 @@
 #include "sheets/listutil.h"
 #include "sheets/papercelldraw.h"
 #include "sheets/paperhead.h"
+#include "sheets/sheetfont.h"
 
 IMPLEMENT_SERIAL(CPaperShape, CObject, 2)
 IMPLEMENT_SERIAL(CPaperPoint, CPaperShape, 2)
@@ -184,10 +185,7 @@ CPaperText& CPaperText::operator=(const CPaperText& other) {
     m_strText = other.m_strText;
     m_bOwnFont = other.m_bOwnFont;
     m_crText = other.m_crText;
-    m_logFont.lfHeight = other.m_logFont.lfHeight;
-    m_logFont.lfWeight = other.m_logFont.lfWeight;
-    m_logFont.lfUnderline = other.m_logFont.lfUnderline;
-    SetFaceName(m_logFont, other.m_logFont.lfFaceName);
+    CopySheetFont(m_logFont, other.m_logFont);
     m_nPlace = other.m_nPlace;
     m_rcText = other.m_rcText;
     m_nAlign = other.m_nAlign;
@@ -220,9 +218,9 @@ void CPaperText::SetPos(CPoint pt, int vAnchor, int hAnchor) {
 void CPaperText::Serialize(CArchive& ar) {
     CPaperShape::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << int32_t(m_nVAnchor) << m_strText << m_bOwnFont << uint32_t(m_crText) << int32_t(m_logFont.lfHeight)
-           << int32_t(m_logFont.lfWeight) << CString(m_logFont.lfFaceName) << m_logFont.lfUnderline
-           << int32_t(m_nPlace);
+        ar << int32_t(m_nVAnchor) << m_strText << m_bOwnFont << uint32_t(m_crText);
+        WriteSheetFont(ar, m_logFont);
+        ar << int32_t(m_nPlace);
         ar.WriteRECT(m_rcText);
         ar << int32_t(m_nAlign) << int32_t(m_nAngle) << int32_t(m_nHAnchor) << m_bMultiLine;
         m_point.Serialize(ar);
@@ -232,13 +230,7 @@ void CPaperText::Serialize(CArchive& ar) {
     ReadInt(ar, m_nVAnchor);
     ar >> m_strText >> m_bOwnFont;
     ReadColor(ar, m_crText);
-    int32_t height, weight;
-    CString face;
-    ar >> height >> weight >> face;
-    m_logFont.lfHeight = height;
-    m_logFont.lfWeight = weight;
-    SetFaceName(m_logFont, face.c_str());
-    if (version >= 119) ar >> m_logFont.lfUnderline;
+    ReadSheetFont(ar, m_logFont);
     if (version > 103) {
         ReadInt(ar, m_nPlace);
         ar.ReadRECT(m_rcText);

@@ -11,19 +11,6 @@
 
 namespace {
 
-// Selects a GDI object for one drawing and puts the previous one back.
-template <class T>
-class Selected {
-public:
-    Selected(CDC* dc, T* obj) : m_dc(dc), m_old(dc->SelectObject(obj)) {}
-    ~Selected() { m_dc->SelectObject(m_old); }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-private:
-    CDC* m_dc;
-    T* m_old;
-};
-
 bool MakePen(CPen& pen, const LOGPEN& logPen) {
     LOGPEN lp = logPen;
     lp.lopnColor = CPaperShape::PenColor(lp.lopnColor);
@@ -57,7 +44,7 @@ void CPaperLine::Draw(CDC* dc) {
     if (!dc) return;
     CPen pen;
     MakePen(pen, m_logPen);
-    Selected<CPen> sel(dc, &pen);
+    CDCSelect<CPen> sel(dc, &pen);
     dc->MoveTo(m_ptStart.Sheet());
     CPaperOutput::OutputLine(dc, m_ptEnd.Sheet());
     dc->LineTo(m_ptEnd.Sheet());
@@ -67,8 +54,8 @@ void CPaperRect::Draw(CDC* dc) {
     if (!dc) return;
     CPen pen(PS_SOLID, m_nPenWidth, PenColor(m_crPen));
     CBrush brush(m_crFill);
-    Selected<CPen> selPen(dc, &pen);
-    Selected<CBrush> selBrush(dc, &brush);
+    CDCSelect<CPen> selPen(dc, &pen);
+    CDCSelect<CBrush> selBrush(dc, &brush);
     const int x1 = m_ptFrom.m_nX, y1 = m_ptFrom.m_nY, x2 = m_ptTo.m_nX, y2 = m_ptTo.m_nY;
     const POINT corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     const BYTE types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO};
@@ -80,7 +67,7 @@ void CPaperCircle::Draw(CDC* dc) {
     if (!dc) return;
     CPen pen;
     MakePen(pen, m_logPen);
-    Selected<CPen> sel(dc, &pen);
+    CDCSelect<CPen> sel(dc, &pen);
     RECT rc{m_ptFrom.m_nX, m_ptFrom.m_nY, m_ptTo.m_nX, m_ptTo.m_nY};
     CPaperOutput::OutputEllipse(dc, &rc);
     dc->Ellipse(rc);
@@ -90,7 +77,7 @@ void CPaperBezier::Draw(CDC* dc) {
     if (!dc) return;
     CPen pen;
     MakePen(pen, m_logPen);
-    Selected<CPen> sel(dc, &pen);
+    CDCSelect<CPen> sel(dc, &pen);
     dc->MoveTo(m_ptStart.Sheet());
     CPaperOutput::OutputBezier(dc, m_ptStart.Sheet(), m_ptCtrl1.Sheet(), m_ptCtrl2.Sheet(), m_ptEnd.Sheet());
     const POINT rest[3] = {m_ptCtrl1.Sheet(), m_ptCtrl2.Sheet(), m_ptEnd.Sheet()};
@@ -112,8 +99,8 @@ void CPaperPoly::Draw(CDC* dc) {
     };
     if (m_nFillMode == 0) {
         CBrush brush(m_crFill);
-        Selected<CPen> selPen(dc, &pen);
-        Selected<CBrush> selBrush(dc, &brush);
+        CDCSelect<CPen> selPen(dc, &pen);
+        CDCSelect<CBrush> selBrush(dc, &brush);
         dc->BeginPath();
         CPaperOutput::OutputPoly(dc, pts.data(), types.data(), int(pts.size()));
         DrawPathPoints(dc, pts, types);
@@ -128,8 +115,8 @@ void CPaperPoly::Draw(CDC* dc) {
     CBrush brush;
     brush.CreatePatternBrush(kRows);
     {
-        Selected<CBrush> selBrush(dc, &brush);
-        Selected<CPen> selPen(dc, &pen);
+        CDCSelect<CBrush> selBrush(dc, &brush);
+        CDCSelect<CPen> selPen(dc, &pen);
         dc->SetROP2(R2_MASKPEN);
         dc->SetBkColor(RGB(255, 255, 255));
         dc->SetTextColor(RGB(0, 0, 0));
@@ -209,7 +196,7 @@ void CPaperText::Draw(CDC* dc) {
     CFont font;
     font.CreateFontIndirect(&lf);
     {
-        Selected<CFont> selFont(dc, &font);
+        CDCSelect<CFont> selFont(dc, &font);
         const CSize a = dc->GetTextExtent("A");
         const int wA = a.cx, hA = std::abs(a.cy);
         const int wW = dc->GetTextExtent("工").cx;
@@ -223,7 +210,7 @@ void CPaperText::Draw(CDC* dc) {
                 // too narrow: nothing at all
             } else if (m_strText == "[//]") {
                 CPen pen(PS_SOLID, 10, RGB(0, 0, 1));
-                Selected<CPen> selPen(dc, &pen);
+                CDCSelect<CPen> selPen(dc, &pen);
                 dc->MoveTo(rc.left, rc.bottom);
                 CPaperOutput::OutputLine(dc, rc.right, rc.top);
                 dc->LineTo(rc.right, rc.top);

@@ -25,18 +25,17 @@ CChildFrame::~CChildFrame() = default;
 CEwView* CChildFrame::GetEwView() const { return dynamic_cast<CEwView*>(m_pView); }
 CEwDoc* CChildFrame::GetEwDoc() const { return dynamic_cast<CEwDoc*>(GetActiveDocument()); }
 
-QDockWidget* CChildFrame::CreatePanel(const char* caption, int id) {
+QDockWidget* CChildFrame::CreatePanel(const char* caption, int id, CPanelBar& body) {
     auto* bar = new QDockWidget(QString::fromUtf8(caption), this);
     bar->setObjectName(QString("bar_%1").arg(id));
     bar->setAllowedAreas(Qt::BottomDockWidgetArea);
     bar->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    auto* body = new QWidget(bar);
-    body->setMinimumHeight(160);
-    body->setAutoFillBackground(true);
-    QPalette pal = body->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    body->setPalette(pal);
-    bar->setWidget(body);
+    if (!body.Create(bar)) {
+        delete bar;
+        return nullptr;
+    }
+    body.GetSafeHwnd()->setMinimumHeight(160);
+    bar->setWidget(body.GetSafeHwnd());
     addDockWidget(Qt::BottomDockWidgetArea, bar);
     return bar;
 }
@@ -44,9 +43,10 @@ QDockWidget* CChildFrame::CreatePanel(const char* caption, int id) {
 bool CChildFrame::OnCreate() {
     QToolBar* tools = CreateToolBar(ProjectToolBar128(), QSize(43, 38), QSize(18, 18), ID_VIEW_TOOLBAR);
     if (!tools) return false;
-    m_wndProfileBar = CreatePanel("纵断面", 138);
-    m_wndClearingBar = CreatePanel("清表面", 187);
-    m_wndCutFillBar = CreatePanel("填挖面", 189);
+    m_wndProfileBar = CreatePanel("纵断面", 138, m_profileBar);
+    m_wndClearingBar = CreatePanel("清表面", 187, m_clearingBar);
+    m_wndCutFillBar = CreatePanel("填挖面", 189, m_cutFillBar);
+    if (!m_wndProfileBar || !m_wndClearingBar || !m_wndCutFillBar) return false;
     m_wndClearingBar->hide();
     m_wndCutFillBar->hide();
 
@@ -101,9 +101,26 @@ void CChildFrame::OnSelchangePeriodTab() {
     if (CEwView* view = GetEwView()) view->RefreshGrid(nullptr);
 }
 
-void CChildFrame::RefreshPanels(CAProject* project) { (void)project; }
+void CChildFrame::RefreshPanels(CAProject* project) {
+    // No sub-item: the panels are emptied.
+    CObList* stations = project ? &project->m_lstPile : nullptr;
+    if (project)
+        GetProfileView()->LoadProfile(&project->m_lstProfileDesign, &project->m_lstProfileGround, stations,
+                                      &project->m_lstProfileGrade);
+    else
+        GetProfileView()->LoadProfile(nullptr, nullptr, nullptr, nullptr);
+    GetProfileDlg()->FitView();
+    GetClearingWnd()->LoadStations(stations);
+    GetCutFillWnd()->LoadStations(stations);
+}
 
-void CChildFrame::SetStationMarker(double chainage) { (void)chainage; }
+void CChildFrame::SetStationMarker(double chainage) {
+    for (CDravalWnd* w : std::initializer_list<CDravalWnd*>{GetProfileView(), GetClearingWnd(), GetCutFillWnd()})
+        w->Invalidate();
+    GetProfileView()->SetStationMarker(chainage);
+    GetClearingWnd()->SetStationMarker(chainage);
+    GetCutFillWnd()->SetStationMarker(chainage);
+}
 
 void CChildFrame::TogglePanel(QDockWidget* panel) {
     panel->setVisible(!panel->isVisible());

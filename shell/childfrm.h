@@ -3,6 +3,9 @@
 #pragma once
 
 #include "framework/docview.h"
+#include "shell/clearingpanel.h"
+#include "shell/cutfillpanel.h"
+#include "shell/profilepanel.h"
 
 class QDockWidget;
 class QTabBar;
@@ -39,8 +42,19 @@ public:
     QTabBar* m_wndPeriodTabs = nullptr;    // control 1105 of dialog bar 179
     QWidget* m_pReportFrame = nullptr;     // the report window opened from here
 
+    // The drawing windows inside the panels, reached directly by their owners.
+    CProfileView* GetProfileView() { return &m_profileBar.m_dlg.m_wndView; }
+    CVSDlg* GetProfileDlg() { return &m_profileBar.m_dlg; }
+    CClearingChartWnd* GetClearingWnd() { return &m_clearingBar.m_dlg.m_wndView; }
+    CCutFillChartWnd* GetCutFillWnd() { return &m_cutFillBar.m_dlg.m_wndView; }
+
+    // The bodies of the three docking panels.
+    CProfileBar m_profileBar;
+    CClearingBar m_clearingBar;
+    CCutFillBar m_cutFillBar;
+
 private:
-    QDockWidget* CreatePanel(const char* caption, int id);
+    QDockWidget* CreatePanel(const char* caption, int id, CPanelBar& body);
     void TogglePanel(QDockWidget* panel);
     bool m_bUpdatingTabs = false;
 };

@@ -106,6 +106,10 @@ void CEwView::OnInitialUpdate() {
     LayoutGrid();
     RefreshGrid(nullptr);
     if (CChildFrame* frame = GetChildFrame()) {
+        frame->GetProfileView()->m_pGridView = this;
+        frame->GetClearingWnd()->m_pGridView = this;
+        frame->GetCutFillWnd()->m_pGridView = this;
+        if (m_pProject) frame->GetProfileView()->m_dScaleY = m_pProject->m_rule.m_dProfileScale;
         frame->RefreshPanels(m_pProject);
         frame->UpdatePeriodTabs(m_pProject, 0, false);
     }

@@ -68,10 +68,21 @@ void WidenFitRect(CRect& r, POINT p);
 // its centre; top stays above bottom.
 CRect MatchAndScale(CRect r, int cw, int ch, double f);
 
-// The logical size of 13 device pixels, the label font's height.
+// The extent of a chart: the axis lines' ends (CTLine) and every point of
+// its areas (CTArea), before any aspect matching.
+CRect ChartExtent(const CObList& axis, const CObList& areas);
+// A fresh zoom that makes the rectangle the picture's extent and fits it.
+void FitToRect(CDravalWnd* pWnd, const CRect& r);
+
+// Like MatchAndScale, with a strip of the labels' height at the bottom left
+// free, so that names along the bottom edge do not run over the picture.
+CRect FitAboveLabels(const CRect& r, int cw, int ch, double f);
+
+// The labels' cell height in pixels, and in logical units of a context.
+constexpr int kLabelPixels = 13;
 int LabelHeight(CDC* pDC);
-// Draws labels in list order, leaving out each one whose anchor falls
-// inside the rectangle of the last one drawn.
+// Draws labels in list order in the label font, leaving out each one whose
+// anchor falls inside the rectangle of the last one drawn.
 void DrawLabels(CDC* pDC, const CObList& labels);
 // The station marker: a dash-dot cyan vertical line at logical x.
 void DrawStationMarker(CDC* pDC, int x);

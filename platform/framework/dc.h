@@ -264,6 +264,20 @@ protected:
     std::unique_ptr<CFont> m_defaultFont;
 };
 
+// Selects a pen, brush or font into a context for one scope and puts the
+// previous one back.
+template <class T>
+class CDCSelect {
+public:
+    CDCSelect(CDC* dc, T* obj) : m_dc(dc), m_old(dc->SelectObject(obj)) {}
+    ~CDCSelect() { m_dc->SelectObject(m_old); }
+    CDCSelect(const CDCSelect&) = delete;
+    CDCSelect& operator=(const CDCSelect&) = delete;
+private:
+    CDC* m_dc;
+    T* m_old;
+};
+
 // A context that owns an image to draw into (a memory context).
 class CImageDC : public CDC {
 public:

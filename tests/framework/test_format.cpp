@@ -1,35 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
+#include "../common/archive_util.h"
 #include "basedata/basedata.h"
 #include "framework/cstring.h"
 #include "framework/format.h"
 
-namespace {
-
-// Switches the process to a locale with a decimal comma for one test.
-class CommaLocale {
-public:
-    CommaLocale() {
-        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
-        for (int pass = 0; pass < 2 && !ok_; ++pass) {
-            if (pass == 1 && std::filesystem::exists(EW_LOCALE_DIR)) setenv("LOCPATH", EW_LOCALE_DIR, 1);
-            for (const char* n : names)
-                if (std::setlocale(LC_ALL, n)) { ok_ = true; break; }
-        }
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-    bool ok() const { return ok_; }
-private:
-    bool ok_ = false;
-};
-
-}  // namespace
+using ewtest::CommaLocale;
 
 TEST(Format, RoundsTiesAwayFromZeroOnTheShortestText) {
     struct Case { const char* fmt; double v; const char* want; } cases[] = {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../common/road_template.h"
 #include "framework/collections.h"
 #include "geometry/ccpoint.h"
 #include "geometry/tmanage.h"
@@ -56,21 +57,6 @@ inline int CountKind(const CObList& list, int kind) {
     for (int i = 0; i < list.GetCount(); ++i)
         if (SegAt(list, i).m_nKind == kind) ++n;
     return n;
-}
-
-// Main road 3.5 m at 2 %, shoulder 0.75 m at 4 %, fill 1:2, cut 1:0.5, no
-// ditch: the edge lies at (-+4.25, centre - 0.10).
-inline void TwoLane(CTManage& t) {
-    for (CTCpt1* h : {&t.m_cpt1L, &t.m_cpt1R}) {
-        h->m_dMainWidth = 3.5;
-        h->m_dMainSlope = 0.02;
-        h->m_dWalkWidth = 0.75;
-        h->m_dWalkSlope = 0.04;
-    }
-    for (CTCpt2* s : {&t.m_cpt2L, &t.m_cpt2R}) {
-        s->m_dFillSlope = 0.5;
-        s->m_dCutSlope = 2.0;
-    }
 }
 
 // A trapezoid ditch 0.6 wide and 0.6 deep with 1:1 sides and a 1 m berm

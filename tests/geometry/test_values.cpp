@@ -4,16 +4,13 @@
 
 #include <vector>
 
+#include "../common/archive_util.h"
 #include "framework/archive.h"
 #include "geometry/ccpoint.h"
 
 namespace {
 
-std::vector<uint8_t> Store(CObject& obj) {
-    CArchive ar;
-    obj.Serialize(ar);
-    return ar.Buffer();
-}
+using ewtest::Store;
 
 void Load(CObject& obj, const std::vector<uint8_t>& bytes) {
     CArchive ar(bytes);

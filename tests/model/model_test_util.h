@@ -2,15 +2,13 @@
 // bytes, and a process locale with a decimal comma.
 #pragma once
 
-#include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../common/archive_util.h"
 #include "framework/archive.h"
 #include "framework/codepage.h"
 #include "geometry/rule.h"
@@ -29,12 +27,7 @@ public:
     }
 };
 
-template <class T>
-std::vector<uint8_t> Store(T& obj) {
-    CArchive ar;
-    obj.Serialize(ar);
-    return ar.Buffer();
-}
+using ewtest::Store;
 
 // Reads bytes into obj at a document version; returns the bytes left over.
 template <class T>
@@ -90,23 +83,6 @@ public:
     uint16_t next = 1;
 };
 
-// Switches the process to a locale with a decimal comma while it lives.
-class CommaLocale {
-public:
-    CommaLocale() {
-        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
-        for (int pass = 0; pass < 2 && !ok_; ++pass) {
-#ifdef EW_LOCALE_DIR
-            if (pass == 1 && std::filesystem::exists(EW_LOCALE_DIR)) setenv("LOCPATH", EW_LOCALE_DIR, 1);
-#endif
-            for (const char* n : names)
-                if (std::setlocale(LC_ALL, n)) { ok_ = true; break; }
-        }
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-    bool ok() const { return ok_; }
-private:
-    bool ok_ = false;
-};
+using ewtest::CommaLocale;
 
 }  // namespace mt

@@ -11,34 +11,13 @@
 #include "geometry/tmanage.h"
 #include "model/project.h"
 #include "shoelace.h"
+#include "station_fixture.h"
 
 using shoelace::Poly;
 using shoelace::Split;
 using shoelace::Vertices;
 
 namespace {
-
-void TwoLane(CTManage& t) {
-    for (CTCpt1* h : {&t.m_cpt1L, &t.m_cpt1R}) {
-        h->m_dMainWidth = 3.5;
-        h->m_dMainSlope = 0.02;
-        h->m_dWalkWidth = 0.75;
-        h->m_dWalkSlope = 0.04;
-    }
-    for (CTCpt2* s : {&t.m_cpt2L, &t.m_cpt2R}) {
-        s->m_dFillSlope = 0.5;
-        s->m_dCutSlope = 2.0;
-    }
-}
-
-CTCpt1Layer* AddLayer(CTManage& t, const char* name, double thick) {
-    auto* l = new CTCpt1Layer;
-    l->m_strName = name;
-    l->m_dThick = thick;
-    l->m_dTopWidthL = l->m_dTopWidthR = 3.5;
-    t.m_lstLayerMain.AddTail(l);
-    return l;
-}
 
 void Line(CCLimitLineList& list, std::initializer_list<std::pair<double, double>> pts) {
     list.RemoveAll();
@@ -54,21 +33,8 @@ Poly Extended(const CCLimitLineList& line) {
     return p;
 }
 
-class AreaTest : public ::testing::Test {
+class AreaTest : public OneStationTest {
 protected:
-    void SetUp() override {
-        item = new CAProject;
-        section.m_lstProject.AddTail(item);
-        tpl = new CTManage;
-        TwoLane(*tpl);
-        tpl->m_strId = "t1";
-        section.m_lstTemplate.AddTail(tpl);
-        section.SetBackPointers();
-        s = item->AddStation("K0+100");
-        s->m_strTemplateId = "t1";
-        s->m_dDesignElev = 100;
-        s->m_dGroundElev = 99;
-    }
     void AddPeriods(int n) {
         for (int k = 1; k <= n; ++k) {
             auto* info = new CAPayInfo;
@@ -84,11 +50,6 @@ protected:
         r->SetPoint(-1, 5, 0, TRUE);
         r->SetPoint(1, 5, 0, TRUE);
     }
-
-    CAProjectParent section;
-    CAProject* item = nullptr;
-    CTManage* tpl = nullptr;
-    CAPile* s = nullptr;
 };
 
 }  // namespace

@@ -10,24 +10,12 @@
 
 #include "geometry/tmanage.h"
 #include "model/pile.h"
+#include "point_lists.h"
 
 namespace {
 
-struct Pt {
-    double offset, height;
-    int valid = 1;
-};
-
-void Fill(CAPileSubNodeArray& arr, std::initializer_list<Pt> pts) {
-    arr.RemoveAll();
-    for (const Pt& p : pts) {
-        auto* n = new CAPileSubNode;
-        n->m_dOffset = p.offset;
-        n->m_dHeight = p.height;
-        n->m_bValid = BYTE(p.valid);
-        arr.AddTail(n);
-    }
-}
+using mt::Fill;
+using mt::Pt;
 
 struct V {
     double x, y;

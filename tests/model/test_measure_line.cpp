@@ -10,22 +10,12 @@
 #include "geometry/tmanage.h"
 #include "model/pile.h"
 #include "model/project.h"
+#include "point_lists.h"
 
 namespace {
 
-struct Pt {
-    double offset, height;
-};
-
-void Fill(CAPileSubNodeArray& arr, std::initializer_list<Pt> pts) {
-    arr.RemoveAll();
-    for (const Pt& p : pts) {
-        auto* n = new CAPileSubNode;
-        n->m_dOffset = p.offset;
-        n->m_dHeight = p.height;
-        arr.AddTail(n);
-    }
-}
+using mt::Fill;
+using mt::Pt;
 
 double Mm(double v) { return std::round(v * 1000.0) / 1000.0; }
 

@@ -9,33 +9,9 @@
 
 #include "geometry/tmanage.h"
 #include "model/project.h"
+#include "station_fixture.h"
 
 namespace {
-
-// Main road 3.5 m at 2 %, shoulder 0.75 m at 4 %, fill 1:2, cut 1:0.5, no
-// ditch: over ground 1 m below the centre the left half runs (0, 0),
-// (-3.5, -0.07), (-4.25, -0.10), then 1.8 m out and 0.9 m down to the
-// ground at (-6.05, -1).
-void TwoLane(CTManage& t) {
-    for (CTCpt1* h : {&t.m_cpt1L, &t.m_cpt1R}) {
-        h->m_dMainWidth = 3.5;
-        h->m_dMainSlope = 0.02;
-        h->m_dWalkWidth = 0.75;
-        h->m_dWalkSlope = 0.04;
-    }
-    for (CTCpt2* s : {&t.m_cpt2L, &t.m_cpt2R}) {
-        s->m_dFillSlope = 0.5;
-        s->m_dCutSlope = 2.0;
-    }
-}
-
-void AddLayer(CTManage& t, const char* name, double thick) {
-    auto* l = new CTCpt1Layer;
-    l->m_strName = name;
-    l->m_dThick = thick;
-    l->m_dTopWidthL = l->m_dTopWidthR = 3.5;
-    t.m_lstLayerMain.AddTail(l);
-}
 
 struct Segment {
     double x1, y1, x2, y2;
@@ -59,32 +35,12 @@ void ExpectSegments(const CCLimitLineList& list, const std::vector<Segment>& wan
     }
 }
 
-// A sub-item with one template "t1" and a station K0+100 at design 100,
-// ground 99.
-class StationTest : public ::testing::Test {
+class StationTest : public OneStationTest {
 protected:
-    void SetUp() override {
-        item = new CAProject;
-        section.m_lstProject.AddTail(item);
-        tpl = new CTManage;
-        TwoLane(*tpl);
-        tpl->m_strId = "t1";
-        section.m_lstTemplate.AddTail(tpl);
-        section.SetBackPointers();
-        s = item->AddStation("K0+100");
-        s->m_strTemplateId = "t1";
-        s->m_dDesignElev = 100;
-        s->m_dGroundElev = 99;
-    }
     void TearDown() override {
         CRule defaults;
         CTManage::m_rule = defaults;
     }
-
-    CAProjectParent section;
-    CAProject* item = nullptr;
-    CTManage* tpl = nullptr;
-    CAPile* s = nullptr;
 };
 
 }  // namespace

@@ -18,23 +18,7 @@ constexpr int kRow = 300;
 constexpr int kLine = 210;
 constexpr int kInset = 90;   // 2 x (line width 10 + margin 35)
 
-// Sets the cell margins of the worked figures and puts them back.
-class GridTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureApp(); }
-    void SetUp() override {
-        m_nOldH = CPaperHeadInfo::m_nCellInteralH;
-        m_nOldV = CPaperHeadInfo::m_nCellInteralV;
-        CPaperHeadInfo::m_nCellInteralH = 30;
-        CPaperHeadInfo::m_nCellInteralV = 35;
-    }
-    void TearDown() override {
-        CPaperHeadInfo::m_nCellInteralH = m_nOldH;
-        CPaperHeadInfo::m_nCellInteralV = m_nOldV;
-    }
-private:
-    int m_nOldH = 0, m_nOldV = 0;
-};
+class GridTest : public CellMarginTest {};
 
 // Columns of the given widths, head, content and tail rows, every line
 // width 10; content cell (r, 0) holds the number r + 1.

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "../common/archive_util.h"
 #include "framework/archive.h"
 #include "framework/dc.h"
 #include "sheets/drawcmd.h"
@@ -80,6 +81,25 @@ private:
     std::filesystem::path m_path;
 };
 
+// Sets the cell margins of the worked figures (30 across, 35 down) and
+// puts them back.
+class CellMarginTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApp(); }
+    void SetUp() override {
+        m_nOldH = CPaperHeadInfo::m_nCellInteralH;
+        m_nOldV = CPaperHeadInfo::m_nCellInteralV;
+        CPaperHeadInfo::m_nCellInteralH = 30;
+        CPaperHeadInfo::m_nCellInteralV = 35;
+    }
+    void TearDown() override {
+        CPaperHeadInfo::m_nCellInteralH = m_nOldH;
+        CPaperHeadInfo::m_nCellInteralV = m_nOldV;
+    }
+private:
+    int m_nOldH = 0, m_nOldV = 0;
+};
+
 // Keeps the sheet read version for the duration of a test.
 class ReadVersion {
 public:
@@ -89,12 +109,7 @@ private:
     int m_nOld;
 };
 
-template <class T>
-std::vector<uint8_t> Store(T& obj) {
-    CArchive ar;
-    obj.Serialize(ar);
-    return ar.Buffer();
-}
+using ewtest::Store;
 
 // Reads obj from bytes at a version and checks that every byte was used.
 template <class T>

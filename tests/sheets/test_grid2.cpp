@@ -15,19 +15,11 @@
 
 namespace {
 
-class Grid2 : public ::testing::Test {
+class Grid2 : public CellMarginTest {
 protected:
-    static void SetUpTestSuite() { EnsureApp(); }
     void SetUp() override {
-        m_nOldH = CPaperHeadInfo::m_nCellInteralH;
-        m_nOldV = CPaperHeadInfo::m_nCellInteralV;
-        CPaperHeadInfo::m_nCellInteralH = 30;
-        CPaperHeadInfo::m_nCellInteralV = 35;
+        CellMarginTest::SetUp();
         m_sheet.m_grid2.m_rcBody = RECT{0, 10000, 10000, 0};
-    }
-    void TearDown() override {
-        CPaperHeadInfo::m_nCellInteralH = m_nOldH;
-        CPaperHeadInfo::m_nCellInteralV = m_nOldV;
     }
     CPaperCell2* Add(const char* text, int left, int width, int top, int height) {
         auto* cell = static_cast<CPaperCell2*>(Grid().AddPaperCell(text, left, width, top, height, 0, 1, 1, 1, 1));
@@ -43,8 +35,6 @@ protected:
     std::unique_ptr<CPaperCell2> m_shared;   // goes after the sheet
     CPaper2 m_sheet;
     CFixedDC m_dc;
-private:
-    int m_nOldH = 0, m_nOldV = 0;
 };
 
 }  // namespace
