@@ -9,6 +9,7 @@
 
 #include "childfrm.h"
 #include "framework/format.h"
+#include "framework/msgbox.h"
 #include "model/ewdoc.h"
 
 namespace {
@@ -187,6 +188,9 @@ void CEwView::WriteRows(int t) {
         g.SetIsSubtotal(r, true);
         g.SetRowOutlineLevel(r, level);
         g.SetRowHeight(r, twips);
+        // A row that held a station before this rebuild may keep its
+        // spacing colour; only station rows set their own.
+        if (level < 2) g.SetCellBackColor(r, 7, back);
     };
     finishRow(row, const_cast<CAProjectParent*>(&sec), 0, 450);
     ++row;
@@ -359,6 +363,15 @@ void CEwView::OnGridAfterEdit(int row, int col) {
     CAPile* next = p->m_lstPile.GetAt(i + 1);
     CString text = m_grid.GetTextMatrix(row, col);
     double v = fmt_c::ParseDouble(text.c_str());
+    if (!std::isfinite(v) || v < 0) {
+        // "nan", "inf", an overflow or a negative spacing would spread into
+        // every volume.
+        AfxMessageBox("桩距必须是一个不小于0的有效数值。", MB_OK | MB_ICONEXCLAMATION);
+        int top = m_grid.GetTopRow();
+        RefreshGrid(nullptr);
+        m_grid.SetTopRow(top);
+        return;
+    }
     double g = next->m_dChainage - s->m_dChainage;
     if (std::fabs(v - g) < 0.001) {
         next->m_dDistance = g;

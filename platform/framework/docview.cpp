@@ -108,6 +108,14 @@ void CDocument::SetTitle(const CString& title) {
 }
 
 bool CDocument::SaveModified() {
+    // A cell still being typed in counts: taking the focus away commits it,
+    // so the document knows it is modified before anyone asks.
+    if (QWidget* focus = QApplication::focusWidget())
+        for (CView* v : m_views)
+            if (v->isAncestorOf(focus)) {
+                focus->clearFocus();
+                break;
+            }
     if (!IsModified()) return true;
     CString name = m_strTitle.IsEmpty() ? CString("无标题") : m_strTitle;
     int answer = AfxMessageBox("是否保存对“" + name + "”的修改？", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
@@ -377,6 +385,13 @@ void CWinApp::AddToRecentFileList(const CString& path) {
     m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), path), m_recent.end());
     m_recent.insert(m_recent.begin(), path);
     if (int(m_recent.size()) > m_nRecentMax) m_recent.resize(size_t(m_nRecentMax));
+    SaveRecentFiles();
+}
+
+void CWinApp::RemoveFromRecentFileList(const CString& path) {
+    auto end = std::remove(m_recent.begin(), m_recent.end(), path);
+    if (end == m_recent.end()) return;
+    m_recent.erase(end, m_recent.end());
     SaveRecentFiles();
 }
 

@@ -239,6 +239,7 @@ public:
     void OnFileOpen();
     CDocument* OpenDocumentFile(const CString& path);
     void AddToRecentFileList(const CString& path);
+    void RemoveFromRecentFileList(const CString& path);
     const std::vector<CString>& GetRecentFiles() const { return m_recent; }
     bool SaveAllModified();
     void CloseAllDocuments();

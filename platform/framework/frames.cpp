@@ -203,7 +203,7 @@ bool CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* ui) {
             CString path = app->GetRecentFiles()[i];
             if (!app->OpenDocumentFile(path)) {
                 // A recent file that no longer opens leaves the list.
-                if (!QFileInfo::exists(QStr(path))) app->LoadStdProfileSettings(4);
+                if (!QFileInfo::exists(QStr(path))) app->RemoveFromRecentFileList(path);
             }
         }
         return true;

@@ -208,3 +208,26 @@ TEST_F(DocView, FailedSaveSaysSoAndKeepsTheOldFile) {
     ASSERT_NE(app->OpenDocumentFile(CStr(path)), nullptr);
     EXPECT_EQ(OnlyDoc()->m_n, 7);
 }
+
+TEST_F(DocView, ARecentFileThatIsGoneLeavesTheList) {
+    QString kept = dir.filePath("kept.tst");
+    QString gone = dir.filePath("gone.tst");
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    app->AddToRecentFileList(CStr(kept));
+    app->AddToRecentFileList(CStr(gone));   // newest first: gone is entry 1
+    ASSERT_EQ(app->GetRecentFiles().front(), CStr(gone));
+    messages.clear();
+    frame->RouteCommand(ID_FILE_MRU_FILE1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("找不到文件"), std::string::npos);
+    ASSERT_FALSE(app->GetRecentFiles().empty());
+    EXPECT_EQ(app->GetRecentFiles().front(), CStr(kept));
+    for (const CString& p : app->GetRecentFiles()) EXPECT_NE(p, CStr(gone));
+    // Gone from the stored list too.
+    CWinApp other("ew_docview_test");
+    other.SetRegistryKey("Vorlan Applications");
+    other.LoadStdProfileSettings(4);
+    for (const CString& p : other.GetRecentFiles()) EXPECT_NE(p, CStr(gone));
+}

@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -164,4 +165,68 @@ TEST_F(ShellTest, TheShippedExampleOpensWithItsStations) {
     EXPECT_EQ(p->m_lstPayInfo.GetCount(), 3);
     EXPECT_EQ(View()->m_grid.GetRows(), 2 + 2 + 2 * 101);
     EXPECT_EQ(p->m_lstPaper.GetCount(), 20);
+}
+
+TEST_F(StationGrid, ASpacingThatIsNoNumberOrNegativeIsRefused) {
+    int r = FirstStationRow() + 1;
+    CAPile* s2 = project->m_lstPile.GetAt(1);
+    const double before = s2->m_dDistance;
+    const double volume = s2->m_dCutVolume;
+    for (const char* text : {"nan", "inf", "-inf", "1e999", "-20"}) {
+        messages.clear();
+        Grid().SetTextMatrix(r, 7, text);
+        view->OnGridAfterEdit(r, 7);
+        EXPECT_EQ(s2->m_dDistance, before) << text;
+        EXPECT_FALSE(s2->m_bManualDistance) << text;
+        EXPECT_EQ(s2->m_dCutVolume, volume) << text;
+        EXPECT_EQ(messages.size(), 1u) << text;
+        EXPECT_EQ(Trim(Grid().GetTextMatrix(r, 7)), CString(fmt_c::Format("%.3f", before))) << text;
+    }
+    EXPECT_FALSE(Child()->GetEwDoc()->IsModified());
+}
+
+TEST_F(StationGrid, ARowThatIsNoLongerAStationLosesTheSpacingColour) {
+    const int n = project->m_lstPile.GetCount();
+    int r = FirstStationRow() + 2 * (n - 1);   // first row of the last station
+    Grid().SetRow(r - 1);
+    Grid().SetCol(7);
+    Grid().SetTextMatrix(r - 1, 7, "3.25");
+    view->OnGridAfterEdit(r - 1, 7);
+    ASSERT_EQ(Grid().GetCellBackColor(r, 7), RGB(255, 255, 128));
+    // The last station goes and a second sub-item follows: its row is where
+    // the marked spacing was.
+    project->m_lstPile.RemoveAt(n - 1);
+    auto* other = new CAProject;
+    other->m_pParent = project->m_pParent;
+    other->m_pTemplateList = project->m_pTemplateList;
+    project->m_pParent->m_lstProject.AddTail(other);
+    view->RefreshGrid(nullptr);
+    ASSERT_EQ(view->RowObject(r), other);
+    EXPECT_EQ(Grid().GetCellBackColor(r, 7), Grid().GetBackColor());
+    EXPECT_EQ(Grid().GetCellBackColor(r - 1, 7), Grid().GetBackColor());   // now the last row
+}
+
+TEST_F(StationGrid, ClosingWhileASpacingIsTypedAsksToSaveIt) {
+    int r = FirstStationRow() + 1;
+    Main()->show();
+    Grid().SetRow(r);
+    Grid().SetCol(7);
+    ASSERT_EQ(Grid().GetEditable(), flexEDKbdMouse);
+    Grid().setFocus();
+    static_cast<QAbstractItemView&>(Grid()).edit(Grid().model()->index(r, 7));
+    QCoreApplication::processEvents();
+    auto* editor = Grid().findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("33.5");
+    answer = IDCANCEL;
+    messages.clear();
+    CAPile* s2 = project->m_lstPile.GetAt(1);
+    const size_t docs = app->m_pProjectTemplate->GetDocuments().size();
+    Main()->RouteCommand(ID_FILE_CLOSE);
+    QCoreApplication::processEvents();
+    // The typed spacing is taken and the close asks; cancelled, nothing closes.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("是否保存"), std::string::npos);
+    EXPECT_EQ(app->m_pProjectTemplate->GetDocuments().size(), docs);
+    EXPECT_DOUBLE_EQ(s2->m_dDistance, 33.5);
 }
