@@ -6,9 +6,19 @@
 #include "framework/collections.h"
 
 inline void ReadListWithoutNulls(CObList& list, CArchive& ar) {
-    list.Serialize(ar);
-    for (int i = list.GetCount() - 1; i >= 0; --i)
-        if (!list.GetAt(i)) list.Detach(i);
+    auto dropNulls = [&list] {
+        for (int i = list.GetCount() - 1; i >= 0; --i)
+            if (!list.GetAt(i)) list.Detach(i);
+    };
+    // A read that fails half-way leaves what it read in the list; the
+    // nulls among it must go too, since owners walk the list to free it.
+    try {
+        list.Serialize(ar);
+    } catch (...) {
+        dropNulls();
+        throw;
+    }
+    dropNulls();
 }
 
 // Stores as the list's own form; loads dropping null entries.

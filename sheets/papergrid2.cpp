@@ -51,7 +51,8 @@ CPaperGrid2::CPaperGrid2() {
 CPaperGrid2::~CPaperGrid2() { InitGrid(); }
 
 void CPaperGrid2::RemoveCell(int index) {
-    if (m_arrCell.GetAt(index)->m_bNotOwned) m_arrCell.Detach(index);
+    CPaperCell2* cell = m_arrCell.GetAt(index);
+    if (cell && cell->m_bNotOwned) m_arrCell.Detach(index);
     else m_arrCell.RemoveAt(index);
 }
 
